@@ -1,0 +1,40 @@
+# Set-up commands: `make test` installs what is missing, builds and runs every test;
+# `make run` builds and starts the game.
+PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core \
+  libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libpng-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+JOBS := $(shell nproc)
+
+.PHONY: deps build test run asan-test bench clean
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:" $$missing; \
+	  $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+test: build
+	ctest --preset default
+
+run: build
+	./build/velmora $(ARGS)
+
+asan-test: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	./build-release/velmora_bench
+
+clean:
+	rm -rf build build-asan build-fuzz build-release

@@ -1,0 +1,26 @@
+#pragma once
+// The platform's debug log (what the engine's console showed). Lines go to standard error and
+// are kept in memory (the last part only) for the log-sending facility; tests can capture them.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace velmora::DebugLog {
+
+enum class Level { Info, Warning, Error };
+
+void Log(std::string_view message);
+void Warning(std::string_view message);
+void Error(std::string_view message);
+void Write(Level level, std::string_view message);
+
+// The last `maxChars` characters of everything logged in this process.
+std::string Tail(size_t maxChars);
+
+// Standard error output on or off (tests and the headless host turn it off); the sink, when
+// set, receives every line as well.
+void SetEcho(bool echo);
+using Sink = std::function<void(Level, std::string_view)>;
+void SetSink(Sink sink);
+
+}  // namespace velmora::DebugLog

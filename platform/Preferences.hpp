@@ -1,0 +1,38 @@
+#pragma once
+// The key-value preferences store: strings and integers under text keys, changed in memory and
+// made durable by an explicit Flush.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+class IPreferences {
+public:
+    virtual ~IPreferences() = default;
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual std::optional<std::string> GetString(std::string_view key) const = 0;
+    virtual std::optional<int64_t> GetInt(std::string_view key) const = 0;
+    std::string GetString(std::string_view key, std::string_view fallback) const {
+        auto v = GetString(key);
+        return v ? *v : std::string(fallback);
+    }
+    int64_t GetInt(std::string_view key, int64_t fallback) const {
+        auto v = GetInt(key);
+        return v ? *v : fallback;
+    }
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    virtual void SetInt(std::string_view key, int64_t value) = 0;
+    virtual void DeleteKey(std::string_view key) = 0;
+    // Makes every change since the last flush durable at once (one committed transaction for
+    // the SQLite store). Returns false, after logging, when the store could not be written.
+    virtual bool Flush() = 0;
+};
+
+// The process-wide preferences store; an in-memory one until replaced. Not owned.
+IPreferences& CurrentPreferences();
+void SetCurrentPreferences(IPreferences* preferences);  // nullptr restores the in-memory default
+
+}  // namespace velmora

@@ -1,0 +1,130 @@
+#pragma once
+// Exact decimal number: sign, 96-bit unsigned magnitude and a scale of 0 to 28 fraction digits.
+// The value is ±M / 10^scale. The scale is part of the value (1.50 prints as "1.50") but
+// equality, ordering and hashing ignore it (1.50 == 1.5). Every operation computes the exact
+// result and, when it needs more than 96 bits or 28 fraction digits, drops digits on the right
+// rounding half to even; a result that does not fit even at scale 0 throws OverflowError.
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/Culture.hpp"
+#include "runtime/Errors.hpp"
+
+namespace velmora {
+
+class Decimal {
+public:
+    static constexpr int MaxScale = 28;
+
+    constexpr Decimal() = default;  // 0, scale 0
+    constexpr Decimal(int v) : Decimal(static_cast<long long>(v)) {}
+    constexpr Decimal(long v) : Decimal(static_cast<long long>(v)) {}
+    constexpr Decimal(long long v)
+        : _lo(static_cast<uint32_t>(Magnitude(v))),
+          _mid(static_cast<uint32_t>(Magnitude(v) >> 32)),
+          _flags(v < 0 ? SignMask : 0) {}
+    constexpr Decimal(unsigned v) : Decimal(static_cast<unsigned long long>(v)) {}
+    constexpr Decimal(unsigned long v) : Decimal(static_cast<unsigned long long>(v)) {}
+    constexpr Decimal(unsigned long long v)
+        : _lo(static_cast<uint32_t>(v)), _mid(static_cast<uint32_t>(v >> 32)) {}
+
+    // Raw parts: magnitude = hi:mid:lo (96 bits), scale 0..28. Throws ArgumentOutOfRangeError
+    // for a scale above 28.
+    static Decimal FromParts(uint32_t lo, uint32_t mid, uint32_t hi, bool negative, int scale);
+
+    // double -> decimal rounded to 15 significant digits (half to even), trailing zeros dropped;
+    // NaN, infinities and |x| >= 2^96 throw OverflowError. float: the same with 7 digits.
+    static Decimal FromDouble(double value);
+    static Decimal FromFloat(float value);
+
+    // Default number style: blanks around, leading or trailing sign, one decimal separator,
+    // group separators after the first digit; the scale comes from the text. More than 28
+    // fraction digits or 96 bits round half to even; out of range throws OverflowError;
+    // anything else throws FormatError. Parse(text) uses the invariant culture.
+    static Decimal Parse(std::string_view text);
+    static Decimal Parse(std::string_view text, const Culture& culture);
+    static bool TryParse(std::string_view text, Decimal& result,
+                         const Culture& culture = Culture::Invariant());
+
+    // General form, every stored digit, trailing zeros kept, never an exponent ("1.50").
+    // ToString() uses the invariant culture.
+    std::string ToString() const;
+    std::string ToString(const Culture& culture) const;
+    // Formats: "" or "G" (general form as above), "G29" (at most 29 significant digits,
+    // trailing zeros removed, scientific below 0.0001), "N0" (group separators, no fraction,
+    // half away from zero). An unknown format throws FormatError.
+    std::string ToString(std::string_view format) const;
+    std::string ToString(std::string_view format, const Culture& culture) const;
+
+    // Conversions. Integer casts truncate toward zero and throw OverflowError out of range.
+    int32_t ToInt32() const;
+    int64_t ToInt64() const;
+    double ToDouble() const;
+    float ToFloat() const;
+
+    // Half to even; never adds scale (Round(1.2, 2) keeps scale 1). digits 0..28.
+    static Decimal Round(Decimal value, int digits = 0);
+    // Scale 0 results.
+    static Decimal Truncate(Decimal value);
+    static Decimal Floor(Decimal value);
+    static Decimal Ceiling(Decimal value);
+    static Decimal Abs(Decimal value);
+    // On equal values Max returns its first argument, Min its second.
+    static Decimal Max(Decimal a, Decimal b);
+    static Decimal Min(Decimal a, Decimal b);
+
+    int Scale() const { return static_cast<int>((_flags >> 16) & 0xFF); }
+    bool IsNegative() const { return (_flags & SignMask) != 0; }  // also true for -0
+    bool IsZero() const { return (_lo | _mid | _hi) == 0; }
+    uint32_t Lo() const { return _lo; }
+    uint32_t Mid() const { return _mid; }
+    uint32_t Hi() const { return _hi; }
+
+    Decimal operator-() const;
+    Decimal operator+() const { return *this; }
+    friend Decimal operator+(const Decimal& a, const Decimal& b);
+    friend Decimal operator-(const Decimal& a, const Decimal& b);
+    friend Decimal operator*(const Decimal& a, const Decimal& b);
+    friend Decimal operator/(const Decimal& a, const Decimal& b);  // DivideByZeroError on 0
+    friend Decimal operator%(const Decimal& a, const Decimal& b);
+    Decimal& operator+=(const Decimal& b) { return *this = *this + b; }
+    Decimal& operator-=(const Decimal& b) { return *this = *this - b; }
+    Decimal& operator*=(const Decimal& b) { return *this = *this * b; }
+    Decimal& operator/=(const Decimal& b) { return *this = *this / b; }
+
+    // Value comparison; the scale and the sign of zero are ignored.
+    static int Compare(const Decimal& a, const Decimal& b);
+    friend bool operator==(const Decimal& a, const Decimal& b) { return Compare(a, b) == 0; }
+    friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
+        return Compare(a, b) <=> 0;
+    }
+
+    size_t Hash() const;  // equal values hash equally whatever their scale
+
+    static const Decimal MaxValue;  //  79228162514264337593543950335
+    static const Decimal MinValue;  // -79228162514264337593543950335
+    static const Decimal Zero;
+    static const Decimal One;
+    static const Decimal MinusOne;
+
+private:
+    static constexpr uint32_t SignMask = 0x80000000u;
+    static constexpr unsigned long long Magnitude(long long v) {
+        return v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    }
+
+    uint32_t _lo = 0;
+    uint32_t _mid = 0;
+    uint32_t _hi = 0;
+    uint32_t _flags = 0;  // bit 31: sign; bits 16..23: scale
+};
+
+
+}  // namespace velmora
+
+template <>
+struct std::hash<velmora::Decimal> {
+    size_t operator()(const velmora::Decimal& d) const noexcept { return d.Hash(); }
+};
