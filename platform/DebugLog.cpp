@@ -1,0 +1,97 @@
+#include "platform/DebugLog.hpp"
+
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+namespace velmora::DebugLog {
+
+namespace {
+
+// The tail keeps at least this many bytes, which is at least 50000 characters of any UTF-8 text
+// (4 bytes at most each). It grows to twice that before the front is cut, so a cut is rare.
+constexpr size_t KeepBytes = 4 * 50000;
+
+struct State {
+    std::mutex mutex;
+    bool echo = true;
+    std::shared_ptr<const Sink> sink;
+    std::string tail;
+};
+
+State& GetState() {
+    static State state;
+    return state;
+}
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+const char* Prefix(Level level) {
+    switch (level) {
+        case Level::Warning:
+            return "Warning: ";
+        case Level::Error:
+            return "Error: ";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+void Log(std::string_view message) { Write(Level::Info, message); }
+void Warning(std::string_view message) { Write(Level::Warning, message); }
+void Error(std::string_view message) { Write(Level::Error, message); }
+
+void Write(Level level, std::string_view message) {
+    State& state = GetState();
+    std::shared_ptr<const Sink> sink;
+    {
+        std::lock_guard lock(state.mutex);
+        const char* prefix = Prefix(level);
+        state.tail += prefix;
+        state.tail += message;
+        state.tail += '\n';
+        if (state.tail.size() > 2 * KeepBytes) {
+            size_t cut = state.tail.size() - KeepBytes;
+            while (cut < state.tail.size() && IsContinuation(state.tail[cut])) ++cut;  // whole characters
+            state.tail.erase(0, cut);
+        }
+        if (state.echo) {
+            std::fputs(prefix, stderr);
+            std::fwrite(message.data(), 1, message.size(), stderr);
+            std::fputc('\n', stderr);
+        }
+        sink = state.sink;
+    }
+    // Outside the lock, so a sink may log itself.
+    if (sink) (*sink)(level, message);
+}
+
+std::string Tail(size_t maxChars) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    const std::string& tail = state.tail;
+    size_t start = tail.size();
+    size_t count = 0;
+    while (start > 0 && count < maxChars) {
+        --start;
+        if (!IsContinuation(tail[start])) ++count;
+    }
+    while (start < tail.size() && IsContinuation(tail[start])) ++start;
+    return tail.substr(start);
+}
+
+void SetEcho(bool echo) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    state.echo = echo;
+}
+
+void SetSink(Sink sink) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    state.sink = sink ? std::make_shared<const Sink>(std::move(sink)) : nullptr;
+}
+
+}  // namespace velmora::DebugLog
