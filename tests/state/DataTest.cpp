@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "game/state/Data.hpp"
+
+namespace velmora {
+namespace {
+
+TEST(DataTest, EveryKeyIsNamedInAscendingOrderAndReadsBack) {
+    auto all = AllData();
+    ASSERT_EQ(all.size(), 98u);
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (i > 0) {
+            EXPECT_LT(all[i - 1], all[i]);
+        }
+        const std::string name = DataName(all[i]);
+        EXPECT_NE(name, std::to_string(static_cast<int>(all[i]))) << "unnamed " << name;
+        EXPECT_EQ(ParseData(name), all[i]) << name;
+    }
+    EXPECT_EQ(DataName(Data::Деньги), "Деньги");
+    EXPECT_EQ(DataName(static_cast<Data>(4)), "4");
+}
+
+TEST(DataTest, ParsesNamesAndNumbers) {
+    struct Case {
+        std::string Text;
+        std::optional<int> Key;
+    };
+    const Case cases[] = {
+        {"Деньги", 102},  {"102", 102},     {"4", 4},           {"-5", -5},
+        {"+7", 7},        {"2147483647", 2147483647},           {"деньги", std::nullopt},
+        {"Money", std::nullopt},            {"", std::nullopt}, {"1 2", std::nullopt},
+        {" 102", std::nullopt},             {"99999999999", std::nullopt},
+        {"+-5", std::nullopt},              {"-", std::nullopt}, {"Деньги ", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        auto parsed = ParseData(c.Text);
+        if (c.Key) {
+            ASSERT_TRUE(parsed.has_value()) << c.Text;
+            EXPECT_EQ(static_cast<int>(*parsed), *c.Key) << c.Text;
+        } else {
+            EXPECT_FALSE(parsed.has_value()) << c.Text;
+        }
+    }
+}
+
+TEST(DataTest, ProjectsAreTheNamedKeysBelowSplit100) {
+    const std::pair<int, bool> cases[] = {{3, true}, {4, false}, {21, false}, {63, true}, {64, false},
+                                          {100, false}, {101, false}, {138, false}};
+    for (auto [key, project] : cases) EXPECT_EQ(IsProject(static_cast<Data>(key)), project) << key;
+    size_t projects = 0;
+    for (Data d : AllData()) projects += IsProject(d) ? 1 : 0;
+    EXPECT_EQ(projects, 59u);
+}
+
+}  // namespace
+}  // namespace velmora
