@@ -26,7 +26,8 @@ public:
     FormatArg(long long v) : _value(static_cast<int64_t>(v)) {}
     FormatArg(unsigned v) : _value(static_cast<int64_t>(v)) {}
     FormatArg(double v) : _value(v) {}
-    FormatArg(float v) : _value(static_cast<double>(v)) {}
+    // A float keeps its own shortest digits: {0} of 0.1f writes "0.1".
+    FormatArg(float v) : _value(FloatAsDouble(v)) {}
     FormatArg(std::string v) : _value(std::move(v)) {}
     FormatArg(std::string_view v) : _value(std::string(v)) {}
     FormatArg(const char* v) : _value(std::string(v)) {}
@@ -38,6 +39,8 @@ public:
     std::string ToString(std::string_view format, const Culture& culture) const;
 
 private:
+    static double FloatAsDouble(float value);
+
     Value _value;
 };
 
