@@ -1,0 +1,94 @@
+#include "game/services/GameLog.hpp"
+
+#include <cxxabi.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <system_error>
+#include <typeinfo>
+
+#include "platform/Clock.hpp"
+#include "platform/DataFolder.hpp"
+#include "platform/DebugLog.hpp"
+
+namespace velmora {
+
+namespace {
+
+struct Settings {
+    std::string TestFile;
+    bool Russian = false;
+};
+
+Settings& CurrentSettings() {
+    static Settings settings;
+    return settings;
+}
+
+const std::string& DataFolderLogFile() {
+    static const std::string path = DataFolder::Path() + "Log.txt";  // fixed at first use
+    return path;
+}
+
+[[noreturn]] void ThrowErrno(const std::string& what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+std::string TypeName(const std::exception& exception) {
+    const char* mangled = typeid(exception).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && demangled ? demangled.get() : mangled;
+}
+
+}  // namespace
+
+std::string GameLog::LogFile() {
+    const Settings& settings = CurrentSettings();
+    return settings.TestFile.empty() ? DataFolderLogFile() : settings.TestFile;
+}
+
+void GameLog::SetRussian(bool russian) { CurrentSettings().Russian = russian; }
+
+void GameLog::SetLogFileForTest(std::string path) { CurrentSettings().TestFile = std::move(path); }
+
+void GameLog::Write(std::string_view message) {
+    DebugLog::Log(message);
+    const std::string path = LogFile();
+
+    struct stat st{};
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > MaxFileSize) {
+        if (unlink(path.c_str()) != 0 && errno != ENOENT) ThrowErrno("cannot delete " + path);
+    }
+
+    std::string line = "[" + CurrentClock().LocalNow().ToGeneralString(CurrentSettings().Russian) + "] ";
+    line += message;
+    line += '\n';
+
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) ThrowErrno("cannot open " + path);
+    size_t written = 0;
+    while (written < line.size()) {
+        ssize_t n = ::write(fd, line.data() + written, line.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int error = errno;
+            close(fd);
+            errno = error;
+            ThrowErrno("cannot write " + path);
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (close(fd) != 0) ThrowErrno("cannot write " + path);
+}
+
+void GameLog::Write(const std::exception& exception) {
+    Write(TypeName(exception) + ": " + exception.what());
+}
+
+}  // namespace velmora

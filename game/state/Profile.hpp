@@ -1,0 +1,81 @@
+#pragma once
+// The whole game state: one decimal per Data key, held encoded in memory (ProtectedValue) and
+// saved as one encoded text under the preferences key "VL" (and as its UTF-8 bytes in the
+// cloud slot). The saved text is B64R of "name=value|name=value|..." in ascending key order.
+// Used from the main thread only.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/state/Data.hpp"
+#include "game/state/ProtectedValue.hpp"
+#include "runtime/Decimal.hpp"
+
+namespace velmora {
+
+class Profile {
+public:
+    using Entries = std::map<Data, std::string>;
+    using Store = std::map<Data, ProtectedValue>;
+
+    // Preferences key of the stored text, and of the copy kept of a text that did not load.
+    static constexpr std::string_view StoredKey = "VL";
+    static constexpr std::string_view DamagedKey = "VL.damaged";
+
+    // The value under `data`; 0 when there is none or when its text cannot be read.
+    static Decimal Get(Data data);
+    static void Set(Data data, const Decimal& value);
+    // Get + value, capped at Decimal::MaxValue when the sum leaves the decimal range (either
+    // way), then Set. A negative value is how money is spent.
+    static void Inc(Data data, const Decimal& value);
+
+    // Reads "VL" from the current preferences. A text that does not load in full is first
+    // copied to DamagedKey and flushed; unreadable Base64 leaves the store as it was and calls
+    // the load error handler with "%ErrorLoadingProfile%"; a piece or value that cannot be read
+    // is skipped and logged, the rest loads. Then Время and StartTime default to now.
+    static void Load();
+    // The cloud path: the bytes must be a whole, good profile text (valid Base64, every piece a
+    // known key with a decimal value, at least one entry); otherwise FormatError and the store
+    // is untouched. On success the store is replaced and Время set to now.
+    static void Load(std::span<const uint8_t> bytes);
+    // EncodeProfile under "VL", then a flush; false (logged) when the flush failed.
+    static bool Save();
+    // UTF-8 bytes of EncodeProfile (stamps Время; writes nothing to the preferences).
+    static std::vector<uint8_t> GetBytes();
+    // Stamps Время with now and returns the stored text of the store.
+    static std::string EncodeProfile();
+    // Replaces the whole store with `data`, each value parsed as a decimal (current culture) and
+    // kept in its own text form (" 5 " becomes 5). A value that does not parse is logged and
+    // skipped; all others load.
+    static void SetProfileData(const Entries& data);
+
+    static std::string Encrypt(const Entries& profile);
+    // Throws FormatError when the text is not B64R; unreadable pieces are skipped and logged.
+    static Entries Decrypt(std::string_view encrypted);
+    // "name=value" pairs joined with "|", in the order given.
+    static std::string Serialize(std::span<const std::pair<Data, std::string>> data);
+    static std::string Serialize(const Entries& data);
+    // Empty pieces are dropped; the last of repeated keys wins; text after a second "=" is
+    // ignored; a piece without "=" or with an unknown key is skipped and logged.
+    static Entries Deserialize(std::string_view serialized);
+
+    static const Store& ProfileData();
+    // Who hears that the saved profile could not be read (the controller shows the comment).
+    static void SetLoadErrorHandler(std::function<void(const std::string& commentKey)> handler);
+
+    // Test hook: plants an entry as it is, damaged or not.
+    static void SetEncryptedForTest(Data data, std::string encrypted);
+
+private:
+    static Entries DeserializeCounted(std::string_view serialized, size_t& skipped);
+    static Store ParseEntries(const Entries& data, bool strict, size_t& skipped);
+    static void KeepDamagedText(const std::string& text);
+    static Store& MutableStore();
+};
+
+}  // namespace velmora

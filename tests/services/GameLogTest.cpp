@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "game/services/GameLog.hpp"
+#include "runtime/Errors.hpp"
+#include "tests/state/StateFixture.hpp"
+
+namespace velmora {
+namespace {
+
+class GameLogTest : public testing::StateFixture {
+protected:
+    void SetUp() override {
+        StateFixture::SetUp();
+        Clock.SetUtc(DateTime(2026, 12, 23, 14, 4, 3));
+        Clock.SetOffset(TimeSpan::FromSeconds(3 * 3600));  // the line shows local time
+    }
+    void TearDown() override {
+        GameLog::SetRussian(false);
+        StateFixture::TearDown();
+    }
+    std::string FileText() const {
+        std::ifstream in(LogPath, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void FillFile(size_t size) const {
+        std::ofstream out(LogPath, std::ios::binary);
+        out << std::string(size, 'x');
+    }
+};
+
+TEST_F(GameLogTest, AppendsTimeStampedLinesInTheChosenLanguage) {
+    GameLog::Write("first");
+    GameLog::SetRussian(true);
+    GameLog::Write("второй\nв две строки");
+    EXPECT_EQ(FileText(), "[12/23/2026 5:04:03 PM] first\n[23.12.2026 17:04:03] второй\nв две строки\n");
+    EXPECT_TRUE(DebugLogHas("first"));
+}
+
+TEST_F(GameLogTest, FileIsStartedAfreshOnlyPastOneMebibyte) {
+    const std::string line = "[12/23/2026 5:04:03 PM] next\n";
+    struct Case {
+        size_t Size;
+        size_t Expected;
+    };
+    const Case cases[] = {{1048576, 1048576 + line.size()}, {1048577, line.size()}};
+    for (const auto& c : cases) {
+        FillFile(c.Size);
+        GameLog::Write("next");
+        EXPECT_EQ(std::filesystem::file_size(LogPath), c.Expected) << c.Size;
+        EXPECT_TRUE(FileText().ends_with(line));
+    }
+}
+
+TEST_F(GameLogTest, ExceptionIsWrittenWithItsType) {
+    GameLog::Write(FormatError("bad text"));
+    EXPECT_NE(FileText().find("velmora::FormatError: bad text\n"), std::string::npos);
+}
+
+TEST_F(GameLogTest, UnwritableFileThrowsAfterTheDebugLine) {
+    GameLog::SetLogFileForTest("/nonexistent-velmora-dir/Log.txt");
+    EXPECT_THROW(GameLog::Write("lost"), std::system_error);
+    EXPECT_TRUE(DebugLogHas("lost"));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "game/state/B64R.hpp"
+#include "game/state/Profile.hpp"
+#include "game/state/TimeHelper.hpp"
+#include "tests/state/StateFixture.hpp"
+
+namespace velmora {
+namespace {
+
+using Entries = Profile::Entries;
+
+class ProfileSaveTest : public testing::StateFixture {
+protected:
+    static constexpr int64_t Now = 63839664000;  // the fixture's clock, 2024-01-01
+
+    std::string LogText() const {
+        std::ifstream in(LogPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The store as texts, to compare before and after a load.
+    static Entries Snapshot() {
+        Entries entries;
+        for (const auto& [key, value] : Profile::ProfileData()) entries[key] = value.String();
+        return entries;
+    }
+    static std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+};
+
+TEST_F(ProfileSaveTest, WorkedExampleAndShortVector) {
+    const Entries example = {{Data::Ремонт_дорог, "2"}, {Data::Время, "63840000000"},
+                             {Data::Деньги, "1234.5"}, {Data::StartTime, "63830000000"}};
+    const std::string text = "Ремонт_дорог=2|Время=63840000000|Деньги=1234.5|StartTime=63830000000";
+    EXPECT_EQ(Profile::Serialize(example), text);
+    EXPECT_EQ(text.size(), 90u);
+    const std::string stored = Profile::Encrypt(example);
+    EXPECT_EQ(stored.size(), 120u);
+    EXPECT_EQ(Profile::Decrypt(stored), example);
+    EXPECT_EQ(Profile::Encrypt({{Data::Деньги, "5"}}), "J0QTdt9CY0Qz9s4CTP=U");
+}
+
+TEST_F(ProfileSaveTest, SerializeKeepsTheOrderGivenAndNumbersUnnamedKeys) {
+    EXPECT_EQ(Profile::Serialize(Entries{}), "");
+    const std::vector<std::pair<Data, std::string>> pairs = {
+        {Data::Деньги, "5"}, {Data::Ремонт_дорог, "1"}, {static_cast<Data>(4), "9"}};
+    EXPECT_EQ(Profile::Serialize(pairs), "Деньги=5|Ремонт_дорог=1|4=9");
+}
+
+TEST_F(ProfileSaveTest, DeserializeReadsPiecesAndSkipsWhatItCannot) {
+    struct Case {
+        std::string Text;
+        Entries Expected;
+        std::string Logged;  // a piece the game log must name
+    };
+    const Case cases[] = {
+        {"", {}, ""},
+        {"|||", {}, ""},
+        {"Деньги=5||Время=10", {{Data::Деньги, "5"}, {Data::Время, "10"}}, ""},
+        {"Деньги=5|Деньги=7", {{Data::Деньги, "7"}}, ""},
+        {"Деньги=5=6", {{Data::Деньги, "5"}}, ""},
+        {"102=5", {{Data::Деньги, "5"}}, ""},
+        {"Деньги=", {{Data::Деньги, ""}}, ""},
+        {"Money=5|Деньги=3", {{Data::Деньги, "3"}}, "Money=5"},
+        {"Деньги|Время=1", {{Data::Время, "1"}}, "Деньги"},
+        {"=5|Кликер=2", {{Data::Кликер, "2"}}, "=5"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Profile::Deserialize(c.Text), c.Expected) << c.Text;
+        if (!c.Logged.empty()) {
+            EXPECT_NE(LogText().find(c.Logged), std::string::npos) << c.Text;
+        }
+    }
+}
+
+TEST_F(ProfileSaveTest, SetProfileDataKeepsTheDecimalsOwnText) {
+    Profile::Set(Data::Кликер, 9);
+    Profile::SetProfileData({{Data::Деньги, " 5 "}, {Data::Украдено, "1.50"}});
+    EXPECT_EQ(Snapshot(), (Entries{{Data::Деньги, "5"}, {Data::Украдено, "1.50"}}));
+}
+
+TEST_F(ProfileSaveTest, FirstRunStampsBothTimes) {
+    Profile::Load();
+    EXPECT_EQ(Snapshot(), (Entries{{Data::Время, std::to_string(Now)}, {Data::StartTime, std::to_string(Now)}}));
+}
+
+TEST_F(ProfileSaveTest, SaveAndLoadKeepValuesAndScales) {
+    const char* values[] = {"1.50", "0.000", "12345678901234567890.12", "-3"};
+    const Data keys[] = {Data::Деньги, Data::Украдено, Data::Откачено, Data::Ремонт_дорог};
+    for (int i = 0; i < 4; ++i) Profile::Set(keys[i], Decimal::Parse(values[i]));
+    Profile::Set(Data::StartTime, 100);
+    ASSERT_TRUE(Profile::Save());
+    EXPECT_EQ(Prefs.FlushCount(), 1);
+
+    Profile::SetProfileData({});
+    Clock.Advance(TimeSpan::FromSeconds(500));
+    Profile::Load();
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(Profile::Get(keys[i]).ToString(), values[i]);
+    EXPECT_EQ(Profile::Get(Data::Время), Decimal(Now));  // the time of the save
+    EXPECT_EQ(Profile::Get(Data::StartTime), Decimal(100));
+    EXPECT_EQ(Profile::ProfileData().size(), 6u);
+}
+
+TEST_F(ProfileSaveTest, NumberedKeyIsWrittenBackByName) {
+    Prefs.SetString("VL", B64R::Encode("102=5"));
+    Profile::Load();
+    Profile::Save();
+    EXPECT_NE(B64R::Decode(*Prefs.GetString("VL")).find("Деньги=5"), std::string::npos);
+}
+
+TEST_F(ProfileSaveTest, CloudBytesRoundTripStampsTheLoadTime) {
+    Profile::Set(Data::Деньги, Decimal::Parse("7.70"));
+    Profile::Set(Data::StartTime, 42);
+    const std::vector<uint8_t> bytes = Profile::GetBytes();
+    EXPECT_FALSE(Prefs.HasKey("VL"));  // GetBytes writes nothing to the preferences
+
+    Profile::SetProfileData({{Data::Кликер, "3"}});
+    Clock.Advance(TimeSpan::FromSeconds(60));
+    Profile::Load(bytes);
+    EXPECT_EQ(Snapshot(), (Entries{{Data::Время, std::to_string(Now + 60)}, {Data::Деньги, "7.70"},
+                                   {Data::StartTime, "42"}}));
+}
+
+TEST_F(ProfileSaveTest, SaveReportsAFailedFlush) {
+    Prefs.SetFlushResult(false);
+    EXPECT_FALSE(Profile::Save());
+    EXPECT_TRUE(DebugLogHas("not saved"));
+}
+
+// Mends of the loader: nothing the player had is silently thrown away.
+
+TEST_F(ProfileSaveTest, UnreadableTextIsKeptAsideAndTheStoreIsLeftAlone) {
+    Profile::SetProfileData({{Data::Деньги, "7"}});
+    Prefs.SetString("VL", "not*base64");
+    Profile::Load();
+    EXPECT_EQ(Profile::Get(Data::Деньги), Decimal(7));
+    EXPECT_EQ(Comments, std::vector<std::string>{"%ErrorLoadingProfile%"});
+    EXPECT_EQ(Prefs.GetString("VL.damaged"), "not*base64");
+    EXPECT_EQ(Prefs.FlushCount(), 1);  // made durable before any save can replace "VL"
+    EXPECT_TRUE(Profile::ProfileData().contains(Data::StartTime));
+
+    Profile::Save();
+    EXPECT_EQ(Prefs.GetString("VL.damaged"), "not*base64");
+}
+
+TEST_F(ProfileSaveTest, OlderDamagedCopyIsKeptBesideTheNewOne) {
+    Prefs.SetString("VL.damaged", "older");
+    Prefs.SetString("VL", "first*bad");
+    Profile::Load();
+    const std::string stamped = "VL.damaged." + std::to_string(Now);
+    EXPECT_EQ(Prefs.GetString("VL.damaged"), "older");
+    EXPECT_EQ(Prefs.GetString(stamped), "first*bad");
+
+    Prefs.SetString("VL", "second*bad");  // in the same second
+    Profile::Load();
+    EXPECT_EQ(Prefs.GetString(stamped + ".1"), "second*bad");
+
+    const int flushes = Prefs.FlushCount();
+    Profile::Load();  // the same text again is not copied twice
+    EXPECT_EQ(Prefs.FlushCount(), flushes);
+    EXPECT_FALSE(Prefs.HasKey(stamped + ".2"));
+}
+
+TEST_F(ProfileSaveTest, TextWithoutAnyEntryCountsAsUnreadable) {
+    Profile::SetProfileData({{Data::Деньги, "7"}});
+    Prefs.SetString("VL", B64R::Encode("garbage without pieces"));
+    Profile::Load();
+    EXPECT_EQ(Profile::Get(Data::Деньги), Decimal(7));
+    EXPECT_EQ(Comments.size(), 1u);
+    EXPECT_TRUE(Prefs.HasKey("VL.damaged"));
+}
+
+TEST_F(ProfileSaveTest, ValueThatDoesNotParseSkipsOnlyThatEntry) {
+    const std::string text = Profile::Encrypt(
+        {{Data::Ремонт_дорог, "2"}, {Data::Деньги, "12abc"}, {Data::Кликер, "99999999999999999999999999999999"},
+         {Data::StartTime, "10"}, {Data::DisableNotifications, "1"}});
+    Prefs.SetString("VL", text);
+    Profile::Load();
+    EXPECT_EQ(Snapshot(), (Entries{{Data::Ремонт_дорог, "2"}, {Data::Время, std::to_string(Now)},
+                                   {Data::StartTime, "10"}, {Data::DisableNotifications, "1"}}));
+    EXPECT_NE(LogText().find("12abc"), std::string::npos);
+    EXPECT_EQ(Prefs.GetString("VL.damaged"), text);
+    EXPECT_TRUE(Comments.empty());
+}
+
+TEST_F(ProfileSaveTest, BadCloudBytesLeaveTheStoreUntouched) {
+    const std::string bad[] = {
+        "",
+        "not*base64",
+        B64R::Encode("Деньги=5|Кликер=x"),
+        B64R::Encode("Деньги=5|Money=1"),
+        B64R::Encode("Деньги=5|Кликер"),
+        B64R::Encode("|"),
+        B64R::Encode("Деньги=1e5"),
+    };
+    Profile::SetProfileData({{Data::Деньги, "7"}, {Data::Время, "1"}});
+    const Entries before = Snapshot();
+    for (const auto& text : bad) {
+        EXPECT_THROW(Profile::Load(Bytes(text)), FormatError) << text;
+        EXPECT_EQ(Snapshot(), before) << text;
+    }
+}
+
+TEST_F(ProfileSaveTest, LogFileFailureDoesNotStopALoad) {
+    GameLog::SetLogFileForTest("/nonexistent-velmora-dir/Log.txt");
+    Prefs.SetString("VL", B64R::Encode("Money=5|Деньги=3|Кликер=x|Украдено=4"));
+    Profile::Load();
+    EXPECT_EQ(Profile::Get(Data::Деньги), Decimal(3));
+    EXPECT_EQ(Profile::Get(Data::Украдено), Decimal(4));
+    EXPECT_TRUE(DebugLogHas("Log file not written"));
+}
+
+}  // namespace
+}  // namespace velmora
