@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "platform/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
 
 namespace velmora {
@@ -20,6 +21,8 @@ bool FileExists(const std::string& path) {
 }
 
 }  // namespace
+
+std::string SqlitePreferences::DefaultPath() { return DataFolder::Path() + std::string(FileName); }
 
 SqlitePreferences::SqlitePreferences(std::string path) : _path(std::move(path)) {
     int rc = Open();

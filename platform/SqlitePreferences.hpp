@@ -19,6 +19,8 @@ namespace velmora {
 class SqlitePreferences final : public IPreferences {
 public:
     static constexpr std::string_view FileName = "prefs.sqlite3";
+    // The game's database: FileName in the persistent data folder.
+    static std::string DefaultPath();
 
     // Opens (or creates) the database at `path`. Never throws for a bad file: the store then
     // starts empty, and when not even a fresh file can be made it runs in memory and every
