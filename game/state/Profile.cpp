@@ -216,7 +216,9 @@ void Profile::Load() {
         try {
             size_t skipped = 0;
             Entries entries = DeserializeCounted(B64R::Decode(*text), skipped);
-            if (entries.empty() && !text->empty()) throw FormatError("the saved profile holds no entry");
+            // The game never saves an empty profile (Время is always there), so a text without
+            // any entry is damaged, and loading it would wipe the store.
+            if (entries.empty()) throw FormatError("the saved profile holds no entry");
             Store store = ParseEntries(entries, false, skipped);
             if (skipped != 0) KeepDamagedText(*text);
             MutableStore() = std::move(store);

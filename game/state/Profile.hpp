@@ -35,9 +35,10 @@ public:
     static void Inc(Data data, const Decimal& value);
 
     // Reads "VL" from the current preferences. A text that does not load in full is first
-    // copied to DamagedKey and flushed; unreadable Base64 leaves the store as it was and calls
-    // the load error handler with "%ErrorLoadingProfile%"; a piece or value that cannot be read
-    // is skipped and logged, the rest loads. Then Время and StartTime default to now.
+    // copied to DamagedKey and flushed; unreadable Base64 (or a text without any entry) leaves
+    // the store as it was and calls the load error handler with "%ErrorLoadingProfile%"; a
+    // piece or value that cannot be read is skipped and logged, the rest loads. Then Время and
+    // StartTime default to now.
     static void Load();
     // The cloud path: the bytes must be a whole, good profile text (valid Base64, every piece a
     // known key with a decimal value, at least one entry); otherwise FormatError and the store

@@ -167,10 +167,12 @@ TEST_F(ProfileSaveTest, OlderDamagedCopyIsKeptBesideTheNewOne) {
 
 TEST_F(ProfileSaveTest, TextWithoutAnyEntryCountsAsUnreadable) {
     Profile::SetProfileData({{Data::Деньги, "7"}});
-    Prefs.SetString("VL", B64R::Encode("garbage without pieces"));
-    Profile::Load();
-    EXPECT_EQ(Profile::Get(Data::Деньги), Decimal(7));
-    EXPECT_EQ(Comments.size(), 1u);
+    for (const std::string& text : {B64R::Encode("garbage without pieces"), std::string()}) {
+        Prefs.SetString("VL", text);
+        Profile::Load();
+        EXPECT_EQ(Profile::Get(Data::Деньги), Decimal(7)) << text;
+    }
+    EXPECT_EQ(Comments.size(), 2u);
     EXPECT_TRUE(Prefs.HasKey("VL.damaged"));
 }
 
