@@ -1,0 +1,60 @@
+#pragma once
+// Touch, pointer and back-key input of one frame. Front ends (the window, the scripted host)
+// queue events at any time; the scene applies them at the start of the next frame, so during a
+// frame the state is fixed: a touch that ended is still listed (phase Ended, counted by
+// TouchCount) in the frame of its end and gone in the next. On a desktop one mouse button
+// is touch 0. Positions are screen pixels, origin at the top left, y down.
+#include <deque>
+#include <vector>
+
+#include "platform/Vector3.hpp"
+
+namespace velmora {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int Id = 0;
+    Vector3 Position;  // screen pixels
+    TouchPhase Phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    // Front-end side: queued until the next frame.
+    void TouchDown(int id, Vector3 screenPixels);
+    void TouchMove(int id, Vector3 screenPixels);
+    void TouchUp(int id, Vector3 screenPixels);
+    void MovePointer(Vector3 screenPixels);  // a mouse moving with no button held
+    void PressBack();                        // the back (escape) key went down
+
+    // Game side: the state of the current frame.
+    int TouchCount() const { return static_cast<int>(_touches.size()); }
+    const std::vector<Touch>& Touches() const { return _touches; }
+    // The last touch's position, or the mouse's; screen pixels.
+    Vector3 PointerPosition() const { return _pointer; }
+    // The back key went down in this frame.
+    bool BackKeyDown() const { return _back; }
+
+    // Scene side: makes the queued events the state of a new frame. A touch that began in
+    // this frame keeps its later events for the next frame, so no press lasts zero frames.
+    void BeginFrame();
+    // Forgets every touch and queued event (the app lost focus or was paused).
+    void Clear();
+
+private:
+    enum class EventKind { Down, Move, Up, Pointer, Back };
+    struct Event {
+        EventKind Kind;
+        int Id;
+        Vector3 Position;
+    };
+    Touch* FindTouch(int id);
+
+    std::deque<Event> _queue;
+    std::vector<Touch> _touches;
+    Vector3 _pointer;
+    bool _back = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,32 @@
+#pragma once
+// Reads a scene file into a Scene. The file is JSON:
+//   { "include": ["screens/shop.json"],          // more files, relative to this one
+//     "objects": [
+//       { "name": "Engine", "active": true, "position": [0, 0], "scale": [1, 1, 1],
+//         "parent": "UI Root",                   // optional: attach under an object of any file
+//         "components": [ { "type": "Engine", "Balance": "BalanceLabel", ... } ],
+//         "children": [ { "name": ..., ... } ] } ] }
+// Object names are unique across all the files. Objects of the file come first, then those of
+// each included file in list order. Components take the fields their type describes; a
+// reference names an object. Everything is created first and references are resolved after,
+// so a reference may point anywhere. No lifecycle hook runs: the caller runs
+// Scene::AwakeAll next. Any error throws SceneError and leaves the scene half-made (discard it).
+#include <filesystem>
+#include <string_view>
+
+#include "platform/ComponentRegistry.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SceneError.hpp"
+
+namespace velmora {
+
+class SceneLoader {
+public:
+    static void Load(Scene& scene, const std::filesystem::path& file,
+                     const ComponentRegistry& registry = ComponentRegistry::Instance());
+    // The same from a text standing for `file` (includes are relative to its folder).
+    static void LoadText(Scene& scene, std::string_view json, const std::filesystem::path& file,
+                         const ComponentRegistry& registry = ComponentRegistry::Instance());
+};
+
+}  // namespace velmora
