@@ -25,6 +25,10 @@ public:
     FormatArg(long v) : _value(static_cast<int64_t>(v)) {}
     FormatArg(long long v) : _value(static_cast<int64_t>(v)) {}
     FormatArg(unsigned v) : _value(static_cast<int64_t>(v)) {}
+    // Sizes and counts; a value past the 64-bit signed range keeps its digits as a decimal.
+    FormatArg(unsigned long v) : FormatArg(static_cast<unsigned long long>(v)) {}
+    FormatArg(unsigned long long v)
+        : _value(v <= static_cast<unsigned long long>(INT64_MAX) ? Value(static_cast<int64_t>(v)) : Value(Decimal(v))) {}
     FormatArg(double v) : _value(v) {}
     // A float keeps its own shortest digits: {0} of 0.1f writes "0.1".
     FormatArg(float v) : _value(FloatAsDouble(v)) {}
