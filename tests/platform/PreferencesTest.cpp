@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +117,15 @@ TEST_F(SqlitePreferencesTest, OnlyFlushedChangesSurviveAReopen) {
     }
     SqlitePreferences again(Path);
     EXPECT_EQ(again.GetString("VL"), std::string(5000, 'Q'));
+    // The file itself is in WAL mode, which is what lets a flush commit atomically.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(Path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* mode = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr);
+    ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+    sqlite3_finalize(mode);
+    sqlite3_close(db);
     EXPECT_EQ(again.GetInt("count"), 8);
     EXPECT_EQ(again.GetString("it's; DROP TABLE prefs;--"), "quoted");
     EXPECT_FALSE(again.HasKey("gone"));
