@@ -120,6 +120,8 @@ private:
         std::function<void()> Call;
     };
     void AwakeObject(SceneObject& object);
+    void ComponentAdded(Component& component);
+    void StartPending();
     void DeliverPresses();
     void RunDelayedCalls();
     void RunPostedTasks();
@@ -130,7 +132,7 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<SceneObject*> _roots;
-    std::multimap<std::pair<double, CallId>, DelayedCall> _calls;
+    std::map<std::pair<double, CallId>, DelayedCall> _calls;
     CallId _nextCall = 1;
     std::map<int, SceneObject*> _pressed;  // touch id -> object it pressed
     std::vector<SceneObject*> _doomed;
@@ -144,6 +146,7 @@ private:
     int _screenWidth = 720;
     int _screenHeight = 1280;
     bool _inFrame = false;
+    bool _awake = false;  // AwakeAll ran: new components and activations wake at once
     bool _paused = false;
     bool _quit = false;
 };

@@ -1,0 +1,61 @@
+#include "platform/Input.hpp"
+
+#include <algorithm>
+
+namespace velmora {
+
+void Input::TouchDown(int id, Vector3 p) { _queue.push_back({EventKind::Down, id, p}); }
+void Input::TouchMove(int id, Vector3 p) { _queue.push_back({EventKind::Move, id, p}); }
+void Input::TouchUp(int id, Vector3 p) { _queue.push_back({EventKind::Up, id, p}); }
+void Input::MovePointer(Vector3 p) { _queue.push_back({EventKind::Pointer, 0, p}); }
+void Input::PressBack() { _queue.push_back({EventKind::Back, 0, {}}); }
+
+Touch* Input::FindTouch(int id) {
+    auto it = std::find_if(_touches.begin(), _touches.end(), [id](const Touch& t) { return t.Id == id; });
+    return it == _touches.end() ? nullptr : &*it;
+}
+
+void Input::BeginFrame() {
+    _back = false;
+    std::erase_if(_touches, [](const Touch& t) { return t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Canceled; });
+    for (Touch& t : _touches) t.Phase = TouchPhase::Stationary;
+    while (!_queue.empty()) {
+        const Event e = _queue.front();
+        Touch* t = (e.Kind == EventKind::Down || e.Kind == EventKind::Move || e.Kind == EventKind::Up) ? FindTouch(e.Id) : nullptr;
+        // A touch that began or ended in this frame keeps its next event for the next frame.
+        bool changed = t && (t->Phase == TouchPhase::Began || t->Phase == TouchPhase::Ended);
+        if (changed) break;
+        _queue.pop_front();
+        switch (e.Kind) {
+            case EventKind::Down:
+                if (t) break;  // already down: a repeated down changes nothing
+                _touches.push_back({e.Id, e.Position, TouchPhase::Began});
+                _pointer = e.Position;
+                break;
+            case EventKind::Move:
+                if (!t) break;
+                t->Phase = TouchPhase::Moved;
+                t->Position = _pointer = e.Position;
+                break;
+            case EventKind::Up:
+                if (!t) break;
+                t->Phase = TouchPhase::Ended;
+                t->Position = _pointer = e.Position;
+                break;
+            case EventKind::Pointer:
+                _pointer = e.Position;
+                break;
+            case EventKind::Back:
+                _back = true;
+                break;
+        }
+    }
+}
+
+void Input::Clear() {
+    _queue.clear();
+    _touches.clear();
+    _back = false;
+}
+
+}  // namespace velmora

@@ -1,0 +1,9 @@
+#include "platform/Panel.hpp"
+
+#include "platform/FieldTable.hpp"
+
+namespace velmora {
+
+void Panel::Describe(FieldTable<Panel>& f) { f.Field("Alpha", &Panel::Alpha); }
+
+}  // namespace velmora

@@ -1,0 +1,318 @@
+#include "platform/Scene.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "platform/Collider.hpp"
+#include "platform/DebugLog.hpp"
+#include "platform/Tween.hpp"
+#include "platform/UIRoot.hpp"
+
+namespace velmora {
+
+namespace {
+Scene* g_current = nullptr;
+// A delayed call due within this much of now counts as due (frames add dt in floating point).
+constexpr double DueSlack = 1e-6;
+}  // namespace
+
+Scene::Scene() {
+    if (!g_current) g_current = this;
+}
+
+Scene::~Scene() {
+    if (g_current == this) g_current = nullptr;
+    _roots.clear();
+    _objects.clear();
+}
+
+Scene& Scene::Current() {
+    if (!g_current) throw std::logic_error("no current scene");
+    return *g_current;
+}
+
+Scene* Scene::CurrentOrNull() { return g_current; }
+
+void Scene::SetCurrent(Scene* scene) { g_current = scene; }
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    _objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& o = *_objects.back();
+    o._parent = parent;
+    SiblingsOf(parent).push_back(&o);
+    return o;
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+    for (const auto& o : _objects)
+        if (!o->_destroyed && o->_name == name) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::AllObjects(bool includeInactive) const {
+    std::vector<SceneObject*> out;
+    out.reserve(_objects.size());
+    for (SceneObject* root : _roots)
+        root->VisitDepthFirst(includeInactive, [&](const SceneObject& o) { out.push_back(const_cast<SceneObject*>(&o)); });
+    return out;
+}
+
+std::vector<SceneObject*>& Scene::SiblingsOf(SceneObject* parent) { return parent ? parent->_children : _roots; }
+
+void Scene::Destroy(SceneObject& object) {
+    if (object._destroyed) return;
+    if (!_inFrame) {
+        DestroyNow(object);
+        return;
+    }
+    object.VisitDepthFirst(true, [](const SceneObject& o) { const_cast<SceneObject&>(o)._destroyed = true; });
+    _doomed.push_back(&object);
+}
+
+void Scene::DestroyNow(SceneObject& object) {
+    std::vector<SceneObject*> subtree;
+    object.VisitDepthFirst(true, [&](const SceneObject& o) { subtree.push_back(const_cast<SceneObject*>(&o)); });
+    for (SceneObject* o : subtree) {
+        o->_destroyed = true;
+        for (const auto& c : o->_components)
+            if (c->_awoken) Guard(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+    }
+    auto& siblings = SiblingsOf(object._parent);
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+    for (auto it = _pressed.begin(); it != _pressed.end();)
+        it = std::find(subtree.begin(), subtree.end(), it->second) != subtree.end() ? _pressed.erase(it) : std::next(it);
+    std::erase_if(_moves, [&](const auto& m) {
+        return std::find(subtree.begin(), subtree.end(), m.first) != subtree.end() ||
+               std::find(subtree.begin(), subtree.end(), m.second) != subtree.end();
+    });
+    std::erase_if(_objects, [&](const auto& o) { return std::find(subtree.begin(), subtree.end(), o.get()) != subtree.end(); });
+}
+
+void Scene::Reparent(SceneObject& object, SceneObject* parent) {
+    if (parent && (parent == &object || parent->IsChildOf(object))) return;
+    bool was = object.ActiveInHierarchy();
+    auto& old = SiblingsOf(object._parent);
+    old.erase(std::remove(old.begin(), old.end(), &object), old.end());
+    object._parent = parent;
+    SiblingsOf(parent).push_back(&object);
+    if (!was && object.ActiveInHierarchy()) AwakeObject(object);
+}
+
+void Scene::AwakeAll() {
+    _awake = true;
+    for (SceneObject* o : AllObjects(false)) AwakeObject(*o);
+}
+
+void Scene::AwakeObject(SceneObject& object) {
+    if (!_awake || object._destroyed || !object.ActiveInHierarchy()) return;
+    std::vector<SceneObject*> subtree;
+    object.VisitDepthFirst(false, [&](const SceneObject& o) { subtree.push_back(const_cast<SceneObject*>(&o)); });
+    for (SceneObject* o : subtree) {
+        // By index: an Awake may add components to its own object.
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            if (c->_awoken) continue;
+            c->_awoken = true;
+            Guard(c, "Awake", [c] { c->Awake(); });
+        }
+    }
+}
+
+void Scene::ComponentAdded(Component& component) {
+    SceneObject& o = component.Object();
+    if (!_awake || o._destroyed || !o.ActiveInHierarchy() || component._awoken) return;
+    component._awoken = true;
+    Guard(&component, "Awake", [&component] { component.Awake(); });
+}
+
+void Scene::StartPending() {
+    for (SceneObject* o : AllObjects(false))
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            if (c->_started || !c->_awoken || !c->IsActiveAndEnabled() || o->_destroyed) continue;
+            c->_started = true;
+            Guard(c, "Start", [c] { c->Start(); });
+        }
+}
+
+void Scene::Frame(double dt) {
+    if (_paused) return;
+    if (!_awake) AwakeAll();
+    _inFrame = true;
+    ++_frameCount;
+    _time += dt;
+    _deltaTime = static_cast<float>(dt);
+
+    StartPending();
+    _input.BeginFrame();
+    DeliverPresses();
+
+    for (SceneObject* o : AllObjects(false))
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            if (o->_destroyed || !c->IsActiveAndEnabled()) continue;
+            if (!c->_started) {  // became active during this frame
+                c->_started = true;
+                Guard(c, "Start", [c] { c->Start(); });
+                if (!c->IsActiveAndEnabled()) continue;
+            }
+            Guard(c, "Update", [c] { c->Update(); });
+        }
+
+    for (SceneObject* o : AllObjects(false))
+        for (size_t i = 0; i < o->_components.size(); ++i)
+            if (auto* t = dynamic_cast<Tween*>(o->_components[i].get()); t && t->Enabled && !o->_destroyed)
+                Guard(t, "Tween", [t, dt] { t->Step(static_cast<float>(dt)); });
+
+    RunDelayedCalls();
+    RunPostedTasks();
+    ApplyStructuralChanges();
+    _inFrame = false;
+    _deltaTime = 0;
+}
+
+void Scene::DeliverPresses() {
+    auto send = [](SceneObject* target, bool down) {
+        std::vector<Component*> components;
+        for (const auto& c : target->_components) components.push_back(c.get());
+        for (Component* c : components)
+            Guard(c, down ? "OnPress(true)" : "OnPress(false)", [c, down] { c->OnPress(down); });
+    };
+    for (const Touch& touch : _input.Touches()) {
+        if (touch.Phase == TouchPhase::Began) {
+            Vector3 point = ScreenToWorld(touch.Position);
+            SceneObject* top = nullptr;
+            int topDepth = 0;
+            for (SceneObject* o : AllObjects(false))
+                for (const auto& c : o->_components) {
+                    auto* collider = dynamic_cast<Collider*>(c.get());
+                    if (!collider || !collider->Enabled || o->_destroyed || !collider->Contains(point)) continue;
+                    if (!top || collider->Depth >= topDepth) {
+                        top = o;
+                        topDepth = collider->Depth;
+                    }
+                }
+            if (!top) continue;
+            _pressed[touch.Id] = top;
+            send(top, true);
+        } else if (touch.Phase == TouchPhase::Ended || touch.Phase == TouchPhase::Canceled) {
+            auto it = _pressed.find(touch.Id);
+            if (it == _pressed.end()) continue;
+            SceneObject* target = it->second;
+            _pressed.erase(it);
+            if (!target->_destroyed && target->ActiveInHierarchy()) send(target, false);
+        }
+    }
+}
+
+Scene::CallId Scene::After(double seconds, std::function<void()> call) {
+    CallId id = _nextCall++;
+    double due = _time + std::max(0.0, seconds);
+    _calls.emplace(std::make_pair(due, id), DelayedCall{due, id, _frameCount, std::move(call)});
+    return id;
+}
+
+bool Scene::Cancel(CallId id) {
+    for (auto it = _calls.begin(); it != _calls.end(); ++it)
+        if (it->second.Id == id) {
+            _calls.erase(it);
+            return true;
+        }
+    return false;
+}
+
+void Scene::RunDelayedCalls() {
+    for (;;) {
+        auto it = _calls.begin();
+        while (it != _calls.end() && it->first.first <= _time + DueSlack && it->second.Frame == _frameCount) ++it;
+        if (it == _calls.end() || it->first.first > _time + DueSlack) return;
+        std::function<void()> call = std::move(it->second.Call);
+        _calls.erase(it);
+        Guard(nullptr, "Delayed call", call);
+    }
+}
+
+void Scene::Post(std::function<void()> task) {
+    std::lock_guard lock(_postMutex);
+    _posted.push_back(std::move(task));
+}
+
+void Scene::RunPostedTasks() {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(_postMutex);
+        tasks.swap(_posted);
+    }
+    for (auto& task : tasks) Guard(nullptr, "Posted task", task);
+}
+
+void Scene::ApplyStructuralChanges() {
+    auto moves = std::move(_moves);
+    _moves.clear();
+    for (auto [object, parent] : moves) Reparent(*object, parent);
+    auto doomed = std::move(_doomed);
+    _doomed.clear();
+    for (SceneObject* o : doomed)
+        if (std::any_of(_objects.begin(), _objects.end(), [o](const auto& p) { return p.get() == o; })) DestroyNow(*o);
+}
+
+void Scene::Pause() {
+    if (_paused) return;
+    _paused = true;
+    for (SceneObject* o : AllObjects(false))
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            if (c->Enabled) Guard(c, "OnApplicationPause(true)", [c] { c->OnApplicationPause(true); });
+        }
+    // A finger held while the app went away never comes back up.
+    _input.Clear();
+    _pressed.clear();
+}
+
+void Scene::Resume() {
+    if (!_paused) return;
+    _paused = false;
+    for (SceneObject* o : AllObjects(false))
+        for (size_t i = 0; i < o->_components.size(); ++i) {
+            Component* c = o->_components[i].get();
+            if (c->Enabled) Guard(c, "OnApplicationPause(false)", [c] { c->OnApplicationPause(false); });
+        }
+}
+
+void Scene::SetScreenSize(int width, int height) {
+    _screenWidth = std::max(1, width);
+    _screenHeight = std::max(1, height);
+}
+
+float Scene::UnitsPerPixel() const {
+    UIRoot* root = FindObjectOfType<UIRoot>();
+    return root ? static_cast<float>(root->DesignHeight) / static_cast<float>(_screenHeight) : 1.0f;
+}
+
+Vector3 Scene::ScreenToWorld(Vector3 pixels) const {
+    float k = UnitsPerPixel();
+    return {(pixels.x - _screenWidth * 0.5f) * k, (_screenHeight * 0.5f - pixels.y) * k, 0};
+}
+
+Vector3 Scene::WorldToScreen(Vector3 world) const {
+    float k = UnitsPerPixel();
+    return {world.x / k + _screenWidth * 0.5f, _screenHeight * 0.5f - world.y / k, 0};
+}
+
+void Scene::Guard(const Component* component, std::string_view what, const std::function<void()>& action) {
+    auto report = [&](std::string_view reason) {
+        std::string where(what);
+        if (component) where += " of " + component->TypeName() + " on \"" + component->Object().Name() + "\"";
+        DebugLog::Error(where + " failed: " + std::string(reason));
+    };
+    try {
+        action();
+    } catch (const std::exception& e) {
+        report(e.what());
+    } catch (...) {
+        report("unknown exception");
+    }
+}
+
+}  // namespace velmora

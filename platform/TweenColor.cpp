@@ -1,0 +1,36 @@
+#include "platform/TweenColor.hpp"
+
+#include "platform/FieldTable.hpp"
+#include "platform/Label.hpp"
+#include "platform/Sprite.hpp"
+#include "platform/Texture.hpp"
+
+namespace velmora {
+
+Widget* TweenColor::ColorTarget(const SceneObject& object) {
+    if (auto* s = object.GetComponent<Sprite>()) return s;
+    if (auto* t = object.GetComponent<Texture>()) return t;
+    return object.GetComponent<Label>();
+}
+
+TweenColor& TweenColor::Begin(SceneObject& object, float duration, Color target) {
+    auto* tween = object.GetComponent<TweenColor>();
+    if (!tween) tween = &object.AddComponent<TweenColor>();
+    tween->OnFinished.clear();
+    Widget* widget = ColorTarget(object);
+    tween->From = widget ? widget->Tint : target;
+    tween->To = target;
+    tween->Restart(duration);
+    return *tween;
+}
+
+void TweenColor::Sample(float factor) {
+    if (Widget* widget = ColorTarget(Object())) widget->Tint = Color::Lerp(From, To, factor);
+}
+
+void TweenColor::Describe(FieldTable<TweenColor>& f) {
+    f.Field("From", &TweenColor::From);
+    f.Field("To", &TweenColor::To);
+}
+
+}  // namespace velmora
