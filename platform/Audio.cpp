@@ -45,4 +45,15 @@ void NullAudio::Advance(double seconds) {
     if (_musicElapsed >= _musicLength) _musicPlaying = false;
 }
 
+namespace {
+IAudio* currentAudio = nullptr;
+}  // namespace
+
+IAudio& CurrentAudio() {
+    static NullAudio silent;
+    return currentAudio != nullptr ? *currentAudio : silent;
+}
+
+void SetCurrentAudio(IAudio* audio) { currentAudio = audio; }
+
 }  // namespace velmora

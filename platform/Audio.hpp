@@ -96,4 +96,9 @@ private:
     std::unique_ptr<State> _state;
 };
 
+// The process-wide sound, as the clock and the preferences are: a silent NullAudio until a
+// front end sets its own. Not owned; nullptr restores the silent default.
+IAudio& CurrentAudio();
+void SetCurrentAudio(IAudio* audio);
+
 }  // namespace velmora
