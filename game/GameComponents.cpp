@@ -1,0 +1,65 @@
+// The game's component types by scene-file name, the enumerations the scene and the buttons
+// name, and what a restart in the same process must clear. Each topic adds its types here.
+#include "game/GameComponents.hpp"
+
+#include <string>
+
+#include "game/engine/ActionButton.hpp"
+#include "game/engine/ChristmasTree.hpp"
+#include "game/engine/Engine.hpp"
+#include "game/engine/Finder.hpp"
+#include "game/engine/TaskScheduler.hpp"
+#include "game/shop/GameShop.hpp"
+#include "game/state/Data.hpp"
+#include "game/state/Profile.hpp"
+#include "game/ui/AudioPlayer.hpp"
+#include "game/ui/AudioSource.hpp"
+#include "game/ui/ErrorPanel.hpp"
+#include "game/ui/GameButton.hpp"
+#include "game/ui/OperatingSystemDependencies.hpp"
+#include "game/ui/ScreenManager.hpp"
+#include "game/ui/TweenPanel.hpp"
+#include "platform/ComponentRegistry.hpp"
+#include "platform/EnumNames.hpp"
+#include "platform/SceneTeardown.hpp"
+
+namespace velmora {
+
+void RegisterGameComponents(ComponentRegistry& registry) {
+    RegisterEnum<Data>(ParseData, DataName);
+    RegisterEnum<PanelTweenPosition>({{"Left", PanelTweenPosition::Left},
+                                      {"Right", PanelTweenPosition::Right},
+                                      {"Top", PanelTweenPosition::Top},
+                                      {"Bottom", PanelTweenPosition::Bottom}});
+
+    // Controller core.
+    registry.Register<TaskScheduler>("TaskScheduler");
+    registry.Register<Engine>("Engine");
+    registry.Register<ActionButton>("ActionButton");
+    registry.Register<ChristmasTree>("ChristmasTree");
+    // Widgets and sound.
+    registry.Register<GameButton>("GameButton");
+    registry.Register<TweenPanel>("TweenPanel");
+    registry.Register<ScreenManager>("ScreenManager");
+    registry.Register<ErrorPanel>("ErrorPanel");
+    registry.Register<OperatingSystemDependencies>("OperatingSystemDependencies");
+    registry.Register<AudioSource>("AudioSource");
+    registry.Register<AudioPlayer>("AudioPlayer");
+    // Shop.
+    registry.Register<GameShop>("GameShop");
+
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
+    // A profile that does not load says so in the comment line.
+    Profile::SetLoadErrorHandler([](const std::string& commentKey) {
+        if (auto* engine = Finder::FindObjectOfType<Engine>()) engine->ShowComment(commentKey);
+    });
+    // A restart is a new process as far as the game knows: no profile, no cache.
+    OnSceneTeardown().push_back([] {
+        Engine::ClearStaticCaches();
+        Profile::SetProfileData({});
+    });
+}
+
+}  // namespace velmora
