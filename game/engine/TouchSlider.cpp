@@ -1,0 +1,45 @@
+#include "game/engine/TouchSlider.hpp"
+
+#include <cmath>
+
+#include "platform/Camera.hpp"
+#include "platform/Collider.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/FieldTable.hpp"
+#include "platform/Scene.hpp"
+
+namespace velmora {
+
+void TouchSlider::Update() {
+    const Input& input = GetScene().GetInput();
+    // The primary pointer is the oldest touch still listed (the mouse is touch 0).
+    const Touch* primary = input.Touches().empty() ? nullptr : &input.Touches().front();
+    if (primary && primary->Phase == TouchPhase::Began) {
+        const Camera* camera = Camera::Main();
+        const Vector3 world = camera ? camera->ScreenToWorld(primary->Position) : GetScene().ScreenToWorld(primary->Position);
+        const Collider* collider = GetComponent<Collider>();
+        if (collider && collider->Contains(world)) {
+            _position = primary->Position;
+            _pressed = true;
+        }
+        return;
+    }
+    if (primary && (primary->Phase == TouchPhase::Ended || primary->Phase == TouchPhase::Canceled)) {
+        _pressed = false;
+        return;
+    }
+    if (!_pressed || !primary) return;
+    const float dx = _position.x - primary->Position.x;
+    if (std::fabs(dx) > Threshold) {
+        _pressed = false;  // one swipe, one message
+        if (Listener) SendMessage(*Listener, dx > 0 ? ListenerMethodLeft : ListenerMethodRight);
+    }
+}
+
+void TouchSlider::Describe(FieldTable<TouchSlider>& f) {
+    f.Field("Listener", &TouchSlider::Listener);
+    f.Field("ListenerMethodLeft", &TouchSlider::ListenerMethodLeft);
+    f.Field("ListenerMethodRight", &TouchSlider::ListenerMethodRight);
+}
+
+}  // namespace velmora
