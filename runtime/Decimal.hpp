@@ -11,6 +11,7 @@
 
 #include "runtime/Culture.hpp"
 #include "runtime/Errors.hpp"
+#include "runtime/UInt96.hpp"
 
 namespace velmora {
 
@@ -111,6 +112,22 @@ public:
 
 private:
     static constexpr uint32_t SignMask = 0x80000000u;
+    static constexpr int ScaleShift = 16;
+
+    constexpr Decimal(uint32_t lo, uint32_t mid, uint32_t hi, uint32_t flags)
+        : _lo(lo), _mid(mid), _hi(hi), _flags(flags) {}
+
+    wide::U128 Mag() const { return (wide::U128(_hi) << 64) | (uint64_t(_mid) << 32) | _lo; }
+    // magnitude <= 2^96 - 1 and scale <= 28 are the caller's promise.
+    static Decimal Make(wide::U128 magnitude, int scale, bool negative) {
+        return Decimal(static_cast<uint32_t>(magnitude), static_cast<uint32_t>(magnitude >> 32),
+                       static_cast<uint32_t>(magnitude >> 64),
+                       (negative ? SignMask : 0u) | (static_cast<uint32_t>(scale) << ScaleShift));
+    }
+    // The one rounding rule: the exact value exact / 10^scale (scale may exceed 28) brought to
+    // 96 bits and at most 28 fraction digits, half to even; OverflowError if it cannot fit.
+    static Decimal Normalize(const wide::UInt192& exact, int scale, bool negative);
+    static Decimal AddSigned(const Decimal& a, const Decimal& b, bool negateB);
     static constexpr unsigned long long Magnitude(long long v) {
         return v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     }
