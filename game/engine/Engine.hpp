@@ -1,18 +1,214 @@
 #pragma once
-// The game controller. Its operations are spread over one source file per topic
-// (EngineMoney.cpp, ...). The money operations are static: they read only the profile, so the
-// rest of the game and the tests call them without a controller in the scene.
+// The game controller: one component of the scene that holds every widget of the game screen,
+// runs the start-up (language, profile, offline progress), saves on pause and the back key, and
+// hosts every player action. It is one class over one source file per topic; each topic has
+// its section below and its file (Engine.cpp for the lifecycle, EngineBindings.cpp for the
+// scene fields and the operations callable by name, EngineMoney.cpp, EngineStatus.cpp, ...).
+// The money and catalogue operations are static: they read only the profile, so the rest of
+// the game and the tests call them without a controller in the scene.
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "game/economy/Income.hpp"
 #include "game/economy/Price.hpp"
+#include "game/engine/Script.hpp"
+#include "game/state/Data.hpp"
+#include "runtime/DateTime.hpp"
 #include "runtime/Decimal.hpp"
+#include "runtime/Format.hpp"
 
 namespace velmora {
 
-class Engine {
+class ActionButton;
+class Anchor;
+class AudioPlayer;
+class BuyButton;
+class Camera;
+class ChristmasTree;
+class GameButton;
+class GameShop;
+class Label;
+class Sprite;
+class TaskScheduler;
+class TweenPanel;
+template <class T> class FieldTable;
+template <class T> class MethodTable;
+
+class Engine : public Script {
 public:
-    // Money (EngineMoney.cpp).
+    // ---- Scene bindings (set in the scene file; listed in Describe, EngineBindings.cpp) ----
+
+    // Lifecycle.
+    velmora::TaskScheduler* TaskScheduler = nullptr;
+    SceneObject* GamePanel = nullptr;   // faded in after start, hidden when the game is stopped
+    SceneObject* ErrorPanel = nullptr;  // shown when the game is stopped
+    SceneObject* Vodka = nullptr;       // hidden up to 25 July 2021
+    // Bound in the scene; no operation reads them.
+    velmora::Camera* Camera = nullptr;
+    Anchor* AnchorTop = nullptr;
+    Anchor* AnchorCenter = nullptr;
+    Anchor* AnchorBottom = nullptr;
+    // Status display.
+    Label* Balance = nullptr;
+    Label* Level = nullptr;
+    Label* Total = nullptr;
+    Label* ThiefSkill = nullptr;
+    Label* ThiefBonus = nullptr;
+    Label* Inflation = nullptr;
+    Label* RollbackSkill = nullptr;
+    Label* RollbackBonus = nullptr;
+    Label* Corruption = nullptr;
+    Label* RacketSkill = nullptr;
+    Label* RacketTimer = nullptr;
+    Label* Comment = nullptr;
+    std::vector<Label*> ThiefTotal;     // two labels
+    std::vector<Label*> RollbackTotal;  // two labels
+    std::vector<Sprite*> Bar;           // four bars
+    GameButton* RacketButton = nullptr;
+    Sprite* RacketProgress = nullptr;
+    std::vector<SceneObject*> Pages;
+    SceneObject* LineBlue = nullptr;
+    velmora::ActionButton* ActionButton = nullptr;
+    velmora::ChristmasTree* ChristmasTree = nullptr;
+    velmora::GameShop* GameShop = nullptr;
+    velmora::AudioPlayer* AudioPlayer = nullptr;
+    // Inflation and corruption.
+    GameButton* CorruptionButton = nullptr;
+    // Bribe.
+    GameButton* BribeButton = nullptr;
+    Label* BribeTimer = nullptr;
+    // Forex.
+    GameButton* ForexStart = nullptr;
+    GameButton* ForexPlay = nullptr;
+    GameButton* ForexStop = nullptr;
+    Label* ForexStartBet = nullptr;
+    Label* ForexPlayBet = nullptr;
+    Label* ForexStopBet = nullptr;
+    std::vector<Sprite*> ForexProgress;
+    std::vector<Label*> ForexTimer;
+    // Money machine.
+    GameButton* BuyMoneyMachineButton = nullptr;
+    GameButton* MoneyMachineButton = nullptr;
+    Sprite* MoneyMachineLoader = nullptr;
+    // Captcha.
+    TweenPanel* CaptchaPanel = nullptr;
+    Label* CaptchaResult = nullptr;
+    // Timed rewards (video).
+    GameButton* VideoAdsButton = nullptr;
+    Sprite* VideoAdsProgress = nullptr;
+    Label* VideoAdsTimer = nullptr;
+    // Cloud.
+    SceneObject* SaveGame = nullptr;
+    SceneObject* LoadGame = nullptr;
+    // Notifications.
+    Sprite* NotificationsButton = nullptr;
+    // Settings: where the debug button's log mail goes.
+    std::string SupportAddress = "support@velmora.example";
+
+    // ---- Constants ----
+
+    static constexpr int DeltaSeconds = 300;  // absence that clears the captcha count; bribe window
+    static constexpr int CaptchaMax = 2000;
+    static constexpr int CaptchaBonus = 200;
+    static constexpr int CorruptionSpeed = 1400;  // ticks per point of corruption
+    static constexpr int InflationSpeed = 400;    // ticks per point of inflation relief
+    static constexpr float Delay = 0.5f;          // before the game screen fades in
+    static constexpr int ForexTimeoutSeconds = 7200;
+    static constexpr int HintCount = 21;
+    static constexpr int MoneyMachineRate = 60;
+    static constexpr int MoneyMachineDelay = 6;
+    static constexpr int RacketTimeoutSeconds = 14400;
+    static constexpr int BoostBonus = 2;
+    static constexpr int BoostSeconds = 604800;
+    static constexpr int MaskBonus = 3;
+    static constexpr int MaskSeconds = 86400;
+    static constexpr int VideoAdsTimeout = 300;
+    static constexpr std::string_view AppVersion = "1.0.0";
+    // The earliest device clock the game accepts (UTC).
+    static constexpr int EarliestYear = 2017, EarliestMonth = 12, EarliestDay = 31;
+    // Up to this local date the Водка project's element is hidden.
+    static constexpr int VodkaYear = 2021, VodkaMonth = 7, VodkaDay = 25;
+    // A debug-button press longer than this sends the log.
+    static constexpr int DebugPressSeconds = 5;
+
+    // Identifiers of the game-services console (configuration values).
+    static inline std::string Gangster = "achievement_gangster";
+    static inline std::string Anticorruption = "achievement_anticorruption";
+    static inline std::string Trader = "achievement_trader";
+    static inline std::string Gastarbeiter = "achievement_gastarbeiter";
+    static inline std::string Nobleman = "achievement_nobleman";
+    static inline std::string Lord = "achievement_lord";
+    static inline std::string Emperor = "achievement_emperor";
+    static inline std::string LeaderbordForbes = "leaderboard_forbes";
+    static inline std::string LeaderbordVarkosh = "leaderboard_varkosh";
+    static inline std::string LeaderbordClicker = "leaderboard_clicker";
+    static inline std::string LeaderbordThief = "leaderboard_thief";
+    static inline std::string LeaderbordKickback = "leaderboard_kickback";
+    static inline std::string LeaderbordCharity = "leaderboard_charity";
+    static inline std::string LeaderbordVip = "leaderboard_vip";
+    static inline std::string LeaderbordLevel = "leaderboard_level";
+    static inline std::string LeaderbordLevelVip = "leaderboard_level_vip";
+
+    // ---- Static values ----
+
+    static constexpr int64_t BribeMax = 1000000000000;
+    static constexpr int64_t ForexMinBet = 1000000;
+    static constexpr int64_t ForexMaxBet = 1000000000000;
+    static constexpr std::array<int, 8> Chances{100, 85, 80, 75, 70, 65, 60, 55};
+    static constexpr int64_t RacketMax1 = 10000000000000;
+    static constexpr int64_t RacketMax2 = 10000000000000000;
+    // The income cache (kickbacks): every project at its owned level and four sums over them.
+    static inline std::map<Data, Income> CachedIncomes;
+    static inline Decimal CachedThiefValue;
+    static inline Decimal CachedRollbackValue;
+    static inline Decimal CachedThiefBonus;
+    static inline Decimal CachedRollbackBonus;
+
+    // ---- Lifecycle (Engine.cpp) ----
+
+    Engine();
+    // At creation: language, profile with offline progress, project buttons, hint, captcha
+    // count, frame rate, the game screen made transparent.
+    void Awake() override;
+    // Once before the first frame: the first kickback tick, the cloud, notifications cancelled,
+    // the fade-in, the Водка element, the first comment.
+    void Start() override;
+    // Every frame: the back key saves, schedules the notifications and quits; then the money
+    // machine's display.
+    void Update() override;
+    // Paused: save, then schedule the notifications. Resumed: Load.
+    void OnApplicationPause(bool paused) override;
+
+    // Reloads the profile and brings it forward over the absence (offline income for more than
+    // 10 seconds away; corruption and inflation always).
+    void Load();
+    // Saves the profile while the controller is enabled.
+    void Save();
+    // For good in this run: the error screen instead of the game, the controller off, nothing
+    // saved any more.
+    void StopGame();
+    // Belarusian, Russian and Ukrainian systems play in "Russian", all others in "English".
+    static void DetectLanguage();
+    static std::string LanguageFor(std::string_view systemLanguage);
+    void DebugButtonDown();
+    void DebugButtonUp();
+    // The `Clicks` property: the captcha tap count in the preferences under _captchaKey.
+    int GetClicks() const;
+    void SetClicks(int value);
+    // Clears the static caches (a scene torn down and started anew in the same process).
+    static void ClearStaticCaches();
+
+    // ---- Bindings (EngineBindings.cpp) ----
+
+    static void Describe(FieldTable<Engine>& f);
+    static void BindMethods(MethodTable<Engine>& m);
+
+    // ---- Money (EngineMoney.cpp) ----
 
     // The exact sum, or the largest decimal when the sum leaves the decimal range either way.
     static Decimal SafeSum(Decimal value, Decimal add);
@@ -27,6 +223,105 @@ public:
     // "+" and the short text when the amount is not negative, else the short text alone (which
     // carries the minus sign, also for an amount such as -0.4 whose Value rounds to 0).
     static std::string GetSignValue(const Price& price);
+
+    // ---- Status display (EngineStatus.cpp) ----
+
+    // Rewrites the main screen from the profile.
+    void UpdateState();
+    // The comment line: the message in grey, its keys translated, its placeholders filled.
+    void ShowComment(std::string_view message, const FormatArgs& args = {});
+    // One of the entry's comments, drawn at random.
+    void ShowComment(const Income& income, const FormatArgs& args = {});
+    // The hint button: the next hint, 0 after 20.
+    void ShowHint();
+    void ShowHint(int hint);
+    void ShowRandomHint();
+
+    // ---- Clock check (EngineClock.cpp) ----
+
+    // Stops the game when the clock stands more than a day before the last check.
+    void LocalTimeChecker();
+
+    // ---- Theft (EngineTheft.cpp) ----
+
+    // ---- Kickbacks (EngineKickbacks.cpp) ----
+
+    // The one-second tick: credits the kickbacks and reschedules itself.
+    void Rollback();
+    static void UpdateCachedIncomes();
+    static void ClearCache();
+    static Decimal CalcRollbackSum(int64_t seconds);
+    // The kickbacks of an absence from t0 to t1 with corruption going from c0 to c1.
+    static Decimal CalcRollbackOffline(int64_t t0, int64_t t1, int64_t c0, int64_t c1, Decimal r, int cmax);
+
+    // ---- Projects (EngineProjects.cpp) ----
+
+    void InitializeBuyButtons(bool reset);
+
+    // ---- Inflation and corruption (EngineInflation.cpp) ----
+
+    static int GetMaxCorruption();
+    static int64_t CalcCorruptionOffline();
+    static int64_t CalcInflationOffline();
+
+    // ---- Racket (EngineRacket.cpp) ----
+
+    // ---- Bribe (EngineBribe.cpp) ----
+
+    // ---- Forex (EngineForex.cpp) ----
+
+    // ---- Money machine (EngineMoneyMachine.cpp) ----
+
+    // The printing machine's display, every frame.
+    void MoneyMachineUpdate();
+
+    // ---- Captcha (EngineCaptcha.cpp) ----
+
+    void ShowCaptcha();
+
+    // ---- Timed rewards (EngineTimedRewards.cpp) ----
+
+    // The hymn played to its end (the audio player calls it).
+    void HymnListened();
+
+    // ---- Cloud (EngineCloud.cpp) ----
+
+    void CloudStart();
+
+    // ---- Leaderboards and achievements (EngineLeaderboards.cpp) ----
+
+    // ---- Notifications (EngineNotifications.cpp) ----
+
+    void UpdateNotificationsButton();
+    // Cancels every pending notification and schedules the new ones.
+    static void SchuduleNotifications();
+    // Removes every notification the game scheduled earlier.
+    static void CancelAllNotifications();
+
+    // ---- Cross-promotion (EngineCrossPromotion.cpp) ----
+
+private:
+    // Schedules `task` through the TaskScheduler; a scene without one is logged and skipped.
+    void Schedule(std::function<void()> task, float delay);
+    // Lifecycle: the offline income of Load, from the corruption reached meanwhile and its cap.
+    void CreditOffline(int64_t corruption, int maxCorruption);
+
+    // Captcha.
+    std::array<int, 2> _captcha{0, 0};  // the last two digits pressed, older first
+    int _captchaTarget = 0;
+    std::string _captchaKey;  // the preferences key of the captcha count
+    // Status display.
+    int _index = 0;  // the page shown
+    int _hint = 0;   // the hint the hint button shows next
+    std::vector<BuyButton*> _buttons;  // the project buttons, found on the first refresh
+    // Lifecycle: when the debug button went down (UTC).
+    DateTime _down;
+    // Money machine: when it last printed (local).
+    DateTime _time;
+    // Kickbacks: ticks since creation.
+    int64_t _rollback = 0;
+    // Projects: the owned count each button shows.
+    static inline std::map<const BuyButton*, int64_t> _cache;
 };
 
 }  // namespace velmora

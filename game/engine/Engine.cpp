@@ -1,0 +1,196 @@
+// The controller's life: creation, the first frame, every frame, pause and resume, loading
+// with the offline progress, saving, stopping, the language and the debug button.
+#include "game/engine/Engine.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+#include "game/engine/TaskScheduler.hpp"
+#include "game/services/GameLog.hpp"
+#include "game/state/Md5.hpp"
+#include "game/state/Profile.hpp"
+#include "game/state/TimeHelper.hpp"
+#include "platform/Clock.hpp"
+#include "platform/DebugLog.hpp"
+#include "platform/Localization.hpp"
+#include "platform/Panel.hpp"
+#include "platform/Preferences.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SystemServices.hpp"
+#include "platform/TweenAlpha.hpp"
+
+namespace velmora {
+
+namespace {
+
+// What the log mail says of the machine.
+std::string DeviceDescription() {
+#if defined(__linux__)
+    return "desktop (Linux)";
+#elif defined(_WIN32)
+    return "desktop (Windows)";
+#elif defined(__APPLE__)
+    return "desktop (macOS)";
+#else
+    return "desktop";
+#endif
+}
+
+}  // namespace
+
+Engine::Engine() : _captchaKey(Md5::Encode("CaptchaKey")) {}
+
+void Engine::Awake() {
+    DetectLanguage();
+    Load();
+    InitializeBuyButtons(false);
+    Scene& scene = GetScene();
+    scene.FullScreen = true;
+    scene.MultiTouch = true;
+    if (Profile::Get(Data::Украдено) == 0) ShowHint(0);
+    else ShowRandomHint();
+    // Время is still the last save of the previous run: nothing of this run was saved yet.
+    if (Decimal(TimeHelper::TimeSecondsUtc()) - Profile::Get(Data::Время) > DeltaSeconds) SetClicks(0);
+    if (GetClicks() > CaptchaMax) Schedule([this] { ShowCaptcha(); }, 1);
+    scene.TargetFrameRate = 30;
+    if (GamePanel != nullptr) {
+        Panel* panel = GamePanel->GetComponent<Panel>();
+        if (panel == nullptr) panel = &GamePanel->AddComponent<Panel>();
+        panel->Alpha = 0;
+    }
+}
+
+void Engine::Start() {
+    Rollback();
+    CloudStart();
+    CancelAllNotifications();
+    UpdateNotificationsButton();
+    Schedule(
+        [this] {
+            if (GamePanel != nullptr) TweenAlpha::Begin(*GamePanel, 0.5f, 1);
+        },
+        Delay);
+    if (Vodka != nullptr && CurrentClock().LocalNow().Date() <= DateTime(VodkaYear, VodkaMonth, VodkaDay))
+        Vodka->SetActive(false);
+    ShowComment("%Подсказка%");
+}
+
+void Engine::Update() {
+    Scene& scene = GetScene();
+    if (scene.GetInput().BackKeyDown()) {
+        Save();
+        SchuduleNotifications();
+        scene.Quit();
+    }
+    MoneyMachineUpdate();
+}
+
+void Engine::OnApplicationPause(bool paused) {
+    if (paused) {
+        Save();
+        SchuduleNotifications();
+    } else {
+        Load();
+    }
+}
+
+void Engine::Load() {
+    // The game is stopped, but the profile still loads and the screen still fills.
+    if (CurrentClock().UtcNow() < DateTime(EarliestYear, EarliestMonth, EarliestDay)) StopGame();
+    Profile::Load();
+    LocalTimeChecker();
+    UpdateCachedIncomes();
+    // From the profile as loaded: Время is still the start of the absence.
+    const int64_t corruption = CalcCorruptionOffline();
+    const int64_t inflation = CalcInflationOffline();
+    const int maxCorruption = GetMaxCorruption();
+    try {
+        CreditOffline(corruption, maxCorruption);
+    } catch (const std::exception& e) {
+        DebugLog::Error(std::string("Offline income not credited: ") + e.what());
+    }
+    Profile::Set(Data::Коррупция, corruption);
+    Profile::Set(Data::Инфляция, inflation);
+    UpdateState();
+}
+
+void Engine::CreditOffline(int64_t corruption, int maxCorruption) {
+    const Decimal last = Profile::Get(Data::Время);
+    const Decimal elapsed = Decimal(TimeHelper::TimeSecondsUtc()) - last;
+    if (elapsed <= 10) return;
+    const int64_t savedCorruption = Profile::Get(Data::Коррупция).ToInt32();
+    Decimal value = CalcRollbackOffline(last.ToInt64(), TimeHelper::TimeSecondsUtc(), savedCorruption, corruption,
+                                        CalcRollbackSum(1), maxCorruption);
+    // A boost or a party that ran out during the absence paid double up to its end; one still
+    // running is already in the rate, one that ended before the absence adds nothing.
+    for (Data multiplier : {Data::Boost, Data::ChristmasTree}) {
+        const Decimal end = Profile::Get(multiplier).ToInt64();
+        if (end > last && end < Decimal(TimeHelper::TimeSecondsUtc()))
+            value = value + Decimal(2 - 1) * value * ((end - last) / elapsed);
+    }
+    Profile::Inc(Data::Деньги, value);
+    Profile::Inc(Data::Откачено, value);
+}
+
+void Engine::Save() {
+    if (Enabled) Profile::Save();
+}
+
+void Engine::StopGame() {
+    if (GamePanel != nullptr) GamePanel->SetActive(false);
+    if (ErrorPanel != nullptr) ErrorPanel->SetActive(true);
+    Enabled = false;
+}
+
+std::string Engine::LanguageFor(std::string_view systemLanguage) {
+    return systemLanguage == "be" || systemLanguage == "ru" || systemLanguage == "uk" ? "Russian" : "English";
+}
+
+void Engine::DetectLanguage() {
+    std::string language;
+    try {
+        language = LanguageFor(SystemServices::SystemLanguage());
+        CurrentLocalization().SetLanguage(language);
+    } catch (const std::exception& e) {
+        try {
+            GameLog::Write(e);
+        } catch (const std::exception& logError) {
+            DebugLog::Error(std::string("Game log not written: ") + logError.what());
+        }
+        language = "English";
+        CurrentLocalization().SetLanguage(language);
+    }
+    GameLog::SetRussian(language == "Russian");
+}
+
+void Engine::DebugButtonDown() { _down = CurrentClock().UtcNow(); }
+
+void Engine::DebugButtonUp() {
+    const DateTime now = CurrentClock().UtcNow();
+    if (now <= _down + TimeSpan::FromSeconds(DebugPressSeconds)) return;
+    _down = now;
+    SystemServices::SendLogs(SupportAddress, AppVersion, DeviceDescription());
+}
+
+int Engine::GetClicks() const {
+    const int64_t clicks = CurrentPreferences().GetInt(_captchaKey, 0);
+    return static_cast<int>(std::clamp<int64_t>(clicks, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void Engine::SetClicks(int value) { CurrentPreferences().SetInt(_captchaKey, value); }
+
+void Engine::ClearStaticCaches() {
+    ClearCache();
+    _cache.clear();
+}
+
+void Engine::Schedule(std::function<void()> task, float delay) {
+    if (TaskScheduler == nullptr) {
+        DebugLog::Warning("Engine: no TaskScheduler bound, a delayed step is skipped");
+        return;
+    }
+    TaskScheduler->CreateTask(std::move(task), delay);
+}
+
+}  // namespace velmora

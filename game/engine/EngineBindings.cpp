@@ -1,0 +1,106 @@
+// The controller's scene fields and its operations callable by name (buttons, the host).
+// Each topic adds its fields and operations here, in its own block.
+#include "game/engine/Engine.hpp"
+
+#include "game/engine/ActionButton.hpp"
+#include "game/engine/ChristmasTree.hpp"
+#include "game/engine/TaskScheduler.hpp"
+#include "game/shop/GameShop.hpp"
+#include "game/ui/AudioPlayer.hpp"
+#include "game/ui/GameButton.hpp"
+#include "game/ui/TweenPanel.hpp"
+#include "platform/Anchor.hpp"
+#include "platform/Camera.hpp"
+#include "platform/FieldTable.hpp"
+#include "platform/Label.hpp"
+#include "platform/MethodTable.hpp"
+#include "platform/Sprite.hpp"
+
+namespace velmora {
+
+void Engine::Describe(FieldTable<Engine>& f) {
+    // Lifecycle.
+    f.Field("TaskScheduler", &Engine::TaskScheduler);
+    f.Field("GamePanel", &Engine::GamePanel);
+    f.Field("ErrorPanel", &Engine::ErrorPanel);
+    f.Field("Vodka", &Engine::Vodka);
+    f.Field("Camera", &Engine::Camera);
+    f.Field("AnchorTop", &Engine::AnchorTop);
+    f.Field("AnchorCenter", &Engine::AnchorCenter);
+    f.Field("AnchorBottom", &Engine::AnchorBottom);
+    f.Field("SupportAddress", &Engine::SupportAddress);
+    // Status display.
+    f.Field("Balance", &Engine::Balance);
+    f.Field("Level", &Engine::Level);
+    f.Field("Total", &Engine::Total);
+    f.Field("ThiefSkill", &Engine::ThiefSkill);
+    f.Field("ThiefBonus", &Engine::ThiefBonus);
+    f.Field("Inflation", &Engine::Inflation);
+    f.Field("RollbackSkill", &Engine::RollbackSkill);
+    f.Field("RollbackBonus", &Engine::RollbackBonus);
+    f.Field("Corruption", &Engine::Corruption);
+    f.Field("RacketSkill", &Engine::RacketSkill);
+    f.Field("RacketTimer", &Engine::RacketTimer);
+    f.Field("Comment", &Engine::Comment);
+    f.Field("ThiefTotal", &Engine::ThiefTotal);
+    f.Field("RollbackTotal", &Engine::RollbackTotal);
+    f.Field("Bar", &Engine::Bar);
+    f.Field("RacketButton", &Engine::RacketButton);
+    f.Field("RacketProgress", &Engine::RacketProgress);
+    f.Field("Pages", &Engine::Pages);
+    f.Field("LineBlue", &Engine::LineBlue);
+    f.Field("ActionButton", &Engine::ActionButton);
+    f.Field("ChristmasTree", &Engine::ChristmasTree);
+    f.Field("GameShop", &Engine::GameShop);
+    f.Field("AudioPlayer", &Engine::AudioPlayer);
+    // Inflation and corruption.
+    f.Field("CorruptionButton", &Engine::CorruptionButton);
+    // Bribe.
+    f.Field("BribeButton", &Engine::BribeButton);
+    f.Field("BribeTimer", &Engine::BribeTimer);
+    // Forex.
+    f.Field("ForexStart", &Engine::ForexStart);
+    f.Field("ForexPlay", &Engine::ForexPlay);
+    f.Field("ForexStop", &Engine::ForexStop);
+    f.Field("ForexStartBet", &Engine::ForexStartBet);
+    f.Field("ForexPlayBet", &Engine::ForexPlayBet);
+    f.Field("ForexStopBet", &Engine::ForexStopBet);
+    f.Field("ForexProgress", &Engine::ForexProgress);
+    f.Field("ForexTimer", &Engine::ForexTimer);
+    // Money machine.
+    f.Field("BuyMoneyMachineButton", &Engine::BuyMoneyMachineButton);
+    f.Field("MoneyMachineButton", &Engine::MoneyMachineButton);
+    f.Field("MoneyMachineLoader", &Engine::MoneyMachineLoader);
+    // Captcha.
+    f.Field("CaptchaPanel", &Engine::CaptchaPanel);
+    f.Field("CaptchaResult", &Engine::CaptchaResult);
+    // Timed rewards.
+    f.Field("VideoAdsButton", &Engine::VideoAdsButton);
+    f.Field("VideoAdsProgress", &Engine::VideoAdsProgress);
+    f.Field("VideoAdsTimer", &Engine::VideoAdsTimer);
+    // Cloud.
+    f.Field("SaveGame", &Engine::SaveGame);
+    f.Field("LoadGame", &Engine::LoadGame);
+    // Notifications.
+    f.Field("NotificationsButton", &Engine::NotificationsButton);
+}
+
+void Engine::BindMethods(MethodTable<Engine>& m) {
+    // Lifecycle.
+    m.Bind("Load", &Engine::Load);
+    m.Bind("Save", &Engine::Save);
+    m.Bind("StopGame", &Engine::StopGame);
+    m.Bind("DetectLanguage", [](Engine&) { Engine::DetectLanguage(); });
+    m.Bind("DebugButtonDown", &Engine::DebugButtonDown);
+    m.Bind("DebugButtonUp", &Engine::DebugButtonUp);
+    // Status display.
+    m.Bind("UpdateState", &Engine::UpdateState);
+    m.Bind("ShowHint", [](Engine& e) { e.ShowHint(); });
+    m.Bind("ShowRandomHint", &Engine::ShowRandomHint);
+    // Timed rewards.
+    m.Bind("HymnListened", &Engine::HymnListened);
+    // Notifications.
+    m.Bind("UpdateNotificationsButton", &Engine::UpdateNotificationsButton);
+}
+
+}  // namespace velmora

@@ -1,0 +1,10 @@
+#pragma once
+// The shop screen. Placeholder: its items, timers and view land with the shop; the controller
+// and the scene already bind it.
+#include "game/engine/Script.hpp"
+
+namespace velmora {
+
+class GameShop : public Script {};
+
+}  // namespace velmora

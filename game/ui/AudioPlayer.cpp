@@ -1,0 +1,95 @@
+#include "game/ui/AudioPlayer.hpp"
+
+#include "game/engine/Engine.hpp"
+#include "game/engine/Finder.hpp"
+#include "game/engine/TaskScheduler.hpp"
+#include "game/state/Profile.hpp"
+#include "game/ui/AudioSource.hpp"
+#include "platform/Audio.hpp"
+#include "platform/DebugLog.hpp"
+#include "platform/FieldTable.hpp"
+#include "platform/MethodTable.hpp"
+#include "platform/Scene.hpp"
+#include "platform/Sprite.hpp"
+
+namespace velmora {
+
+AudioPlayer::AudioPlayer() : _self(std::make_shared<AudioPlayer*>(this)) {}
+
+AudioPlayer::~AudioPlayer() = default;
+
+void AudioPlayer::Start() {
+    _mute = Profile::Get(Data::Без_звука) == 1;
+    UpdateMuteButton();
+}
+
+void AudioPlayer::UpdateMuteButton() {
+    if (MuteButton != nullptr) MuteButton->SpriteName = _mute ? "SoundOn" : "SoundOff";
+}
+
+void AudioPlayer::Mute() {
+    Profile::Set(Data::Без_звука, Profile::Get(Data::Без_звука) == 0 ? 1 : 0);
+    _mute = Profile::Get(Data::Без_звука) == 1;
+    UpdateMuteButton();
+}
+
+void AudioPlayer::PlaySpecial() { PlayEffect("Special"); }
+void AudioPlayer::PlayBuy() { PlayEffect("Buy"); }
+void AudioPlayer::PlayMoneyMachine() { PlayEffect("MoneyMachine"); }
+
+void AudioPlayer::PlayEffect(const std::string& path) {
+    if (_mute) return;
+    const std::string clip = std::string(ResourcePrefix) + path;
+    IAudio& audio = CurrentAudio();
+    if (!audio.LoadClip(clip)) return;  // the audio has said which file is missing
+    // Each effect on a source of its own: effects overlap and never cut the hymn off.
+    auto source = _sources.insert(_sources.end(), EffectSource{clip, EffectVolume});
+    audio.PlayEffect(source->Clip, source->Volume);
+    std::weak_ptr<AudioPlayer*> self = _self;
+    GetScene().After(audio.ClipLength(clip), [self, source] {
+        if (auto alive = self.lock()) (*alive)->_sources.erase(source);
+    });
+}
+
+void AudioPlayer::PlayHymn() {
+    if (Hymn == nullptr) {
+        DebugLog::Warning("AudioPlayer: no hymn source in the scene");
+        return;
+    }
+    if (Hymn->IsPlaying()) {
+        Hymn->Stop();
+        _stoped = true;  // no later playback of this run pays
+        return;
+    }
+    Hymn->Play();
+    auto* scheduler = Finder::FindObjectOfType<TaskScheduler>();
+    if (scheduler == nullptr) {
+        DebugLog::Warning("AudioPlayer: no task scheduler in the scene, the hymn pays nothing");
+        return;
+    }
+    std::weak_ptr<AudioPlayer*> self = _self;
+    scheduler->CreateTask(
+        [self] {
+            auto alive = self.lock();
+            if (!alive || (*alive)->_stoped) return;
+            if (auto* engine = Finder::FindObjectOfType<Engine>()) engine->HymnListened();
+        },
+        static_cast<float>(Hymn->ClipLength()));
+}
+
+void AudioPlayer::Describe(FieldTable<AudioPlayer>& f) {
+    f.Field("Hymn", &AudioPlayer::Hymn);
+    f.Field("MuteButton", &AudioPlayer::MuteButton);
+}
+
+void AudioPlayer::BindMethods(MethodTable<AudioPlayer>& m) {
+    m.Bind("Mute", &AudioPlayer::Mute);
+    m.Bind("UpdateMuteButton", &AudioPlayer::UpdateMuteButton);
+    m.Bind("PlaySpecial", &AudioPlayer::PlaySpecial);
+    m.Bind("PlayBuy", &AudioPlayer::PlayBuy);
+    m.Bind("PlayMoneyMachine", &AudioPlayer::PlayMoneyMachine);
+    m.Bind("PlayEffect", &AudioPlayer::PlayEffect);
+    m.Bind("PlayHymn", &AudioPlayer::PlayHymn);
+}
+
+}  // namespace velmora

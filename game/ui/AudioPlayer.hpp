@@ -1,0 +1,66 @@
+#pragma once
+// The game's sounds: three short effects for the game's actions, the player's mute choice
+// (kept in the profile under Без_звука, 1 = muted) and the national hymn, whose complete
+// playback is rewarded through Engine::HymnListened. Mute silences the effects only.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/engine/Script.hpp"
+
+namespace velmora {
+
+class AudioSource;
+class Sprite;
+template <class T> class FieldTable;
+template <class T> class MethodTable;
+
+class AudioPlayer : public Script {
+public:
+    static constexpr float EffectVolume = 0.5f;
+    static constexpr std::string_view ResourcePrefix = "Audio/";
+
+    AudioSource* Hymn = nullptr;  // the hymn's source, on this player's own object
+    Sprite* MuteButton = nullptr;
+
+    AudioPlayer();
+    ~AudioPlayer() override;
+
+    // Toggles Без_звука between 0 and 1 (any other stored value counts as 0).
+    void Mute();
+    // "SoundOn" while muted, "SoundOff" otherwise: the button shows what a press will do.
+    void UpdateMuteButton();
+    void PlaySpecial();
+    void PlayBuy();
+    void PlayMoneyMachine();
+    // The clip "Audio/" + path once at volume 0.5 on a source of its own, which goes again
+    // after the clip's length. Nothing while muted or when the clip has no file.
+    void PlayEffect(const std::string& path);
+    // Starts the hymn (the reward follows at its end unless it was ever stopped in this run),
+    // or stops it when it is playing.
+    void PlayHymn();
+
+    bool IsMuted() const { return _mute; }
+    // The effect sources still playing.
+    size_t EffectSources() const { return _sources.size(); }
+
+    void Start() override;
+    static void Describe(FieldTable<AudioPlayer>& f);
+    static void BindMethods(MethodTable<AudioPlayer>& m);
+
+private:
+    struct EffectSource {
+        std::string Clip;
+        float Volume;
+    };
+
+    bool _mute = false;
+    bool _stoped = false;
+    std::list<EffectSource> _sources;
+    // Lets delayed calls still queued in the scene see that this component is gone.
+    std::shared_ptr<AudioPlayer*> _self;
+};
+
+}  // namespace velmora

@@ -1,0 +1,11 @@
+#include "game/ui/ErrorPanel.hpp"
+
+#include "platform/Scene.hpp"
+
+namespace velmora {
+
+void ErrorPanel::Update() {
+    if (GetScene().GetInput().BackKeyDown()) GetScene().Quit();
+}
+
+}  // namespace velmora
