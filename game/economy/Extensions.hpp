@@ -9,8 +9,10 @@
 
 #include "game/state/CRandom.hpp"
 #include "game/state/Data.hpp"
+#include "platform/EnumNames.hpp"
 #include "platform/TextLabel.hpp"
 #include "runtime/Decimal.hpp"
+#include "runtime/Errors.hpp"
 #include "runtime/Format.hpp"
 
 namespace velmora {
@@ -44,9 +46,12 @@ public:
     static std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 
     // An enumeration value from its exact name or its decimal number; FormatError otherwise.
-    // Only Data has a name table.
+    // Data reads its own names (ParseData); other enumerations the names registered for them.
     template <typename T>
-    static T ToEnum(std::string_view value);
+    static T ToEnum(std::string_view value) {
+        if (auto parsed = ParseEnum<T>(value)) return *parsed;
+        throw FormatError("not a name or number of the enumeration: \"" + std::string(value) + "\"");
+    }
 
     // Reorders the list in place (Fisher-Yates, draws from CRandom) and returns it.
     template <typename T>

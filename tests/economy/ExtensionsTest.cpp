@@ -9,6 +9,7 @@
 
 #include "game/economy/Extensions.hpp"
 #include "game/state/CRandom.hpp"
+#include "platform/EnumNames.hpp"
 #include "platform/Localization.hpp"
 #include "platform/TextLabel.hpp"
 #include "runtime/Culture.hpp"
@@ -215,6 +216,16 @@ TEST_F(ExtensionsTest, ToEnumTakesAnExactNameOrANumber) {
     EXPECT_EQ(Extensions::ToEnum<Data>("99"), static_cast<Data>(99));
     for (const char* bad : {"", "ремонт_дорог", "Ремонт", "vip", "1.5", "abc"})
         EXPECT_THROW(Extensions::ToEnum<Data>(bad), FormatError) << bad;
+}
+
+enum class TestSide { Left = 0, Right = 1 };
+
+TEST_F(ExtensionsTest, ToEnumOfAnotherEnumerationUsesItsRegisteredNames) {
+    RegisterEnum<TestSide>({{"Left", TestSide::Left}, {"Right", TestSide::Right}});
+    EXPECT_EQ(Extensions::ToEnum<TestSide>("Right"), TestSide::Right);
+    EXPECT_EQ(Extensions::ToEnum<TestSide>("0"), TestSide::Left);
+    for (const char* bad : {"", "right", "Up", "1x"})
+        EXPECT_THROW(Extensions::ToEnum<TestSide>(bad), FormatError) << bad;
 }
 
 TEST_F(ExtensionsTest, ShuffleIsFisherYatesOverCRandom) {
