@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/Errors.hpp"
 
@@ -23,7 +24,7 @@ constexpr std::array<uint8_t, 256> MakeDecodeTable() {
 constexpr std::array<uint8_t, 256> DecodeTable = MakeDecodeTable();
 
 // Length of the valid UTF-8 sequence at `p` (1 to 4), or 0 when the bytes there are not one.
-size_t Utf8SequenceLength(const unsigned char* p, size_t left) {
+inline size_t Utf8SequenceLength(const unsigned char* p, size_t left) {
     unsigned char c = p[0];
     if (c < 0x80) return 1;
     size_t n;
@@ -72,19 +73,26 @@ std::string Base64::Encode(std::string_view plainText) {
     return EncodeBytes(reinterpret_cast<const unsigned char*>(plainText.data()), plainText.size());
 }
 
-std::string Base64::DecodeBytes(std::string_view base64, bool pairSwapped) {
+namespace {
+
+// With the pairs exchanged, position i holds the character of position i ^ 1; Base64 lengths
+// are multiples of four, so every character is paired.
+template <bool PairSwapped>
+std::string DecodeGroups(std::string_view base64) {
     const size_t n = base64.size();
     if (n % 4 != 0) throw FormatError("Base64 text length is not a multiple of 4");
-    // With the pairs exchanged, position i holds the character of position i ^ 1 (a last,
-    // unpaired character stays in place; Base64 lengths are even, so there is none here).
-    const size_t flip = pairSwapped ? 1 : 0;
-    auto at = [&](size_t i) { return DecodeTable[static_cast<unsigned char>(base64[i ^ flip])]; };
-    std::string out;
-    out.resize(n / 4 * 3);
+    const auto* in = reinterpret_cast<const unsigned char*>(base64.data());
+    std::string out(n / 4 * 3, '\0');
     char* o = out.data();
     size_t written = 0;
     for (size_t i = 0; i < n; i += 4) {
-        uint8_t a = at(i), b = at(i + 1), c = at(i + 2), d = at(i + 3);
+        const unsigned char* g = in + i;
+        uint8_t a, b, c, d;
+        if constexpr (PairSwapped) {
+            a = DecodeTable[g[1]], b = DecodeTable[g[0]], c = DecodeTable[g[3]], d = DecodeTable[g[2]];
+        } else {
+            a = DecodeTable[g[0]], b = DecodeTable[g[1]], c = DecodeTable[g[2]], d = DecodeTable[g[3]];
+        }
         if ((a | b | c | d) < 64) {
             uint32_t v = (uint32_t{a} << 18) | (uint32_t{b} << 12) | (uint32_t{c} << 6) | d;
             o[written++] = static_cast<char>(v >> 16);
@@ -109,11 +117,25 @@ std::string Base64::DecodeBytes(std::string_view base64, bool pairSwapped) {
     return out;
 }
 
+}  // namespace
+
+std::string Base64::DecodeBytes(std::string_view base64, bool pairSwapped) {
+    return pairSwapped ? DecodeGroups<true>(base64) : DecodeGroups<false>(base64);
+}
+
 std::string Base64::SanitizeUtf8(std::string bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     size_t i = 0;
     while (i < n) {  // the common case: valid text, returned without a copy
+        if (i + 8 <= n) {  // eight ASCII bytes at a time
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         size_t len = Utf8SequenceLength(p + i, n - i);
         if (len == 0) break;
         i += len;
