@@ -37,8 +37,10 @@ std::vector<Label::Run> Label::ParseRuns(std::string_view text, velmora::Color b
     for (size_t i = 0; i < text.size();) {
         if (text[i] == '[') {
             if (text.substr(i, 3) == "[-]") {
-                flush();
-                if (stack.size() > 1) stack.pop_back();
+                if (stack.size() > 1) {  // an unmatched end tag is dropped
+                    flush();
+                    stack.pop_back();
+                }
                 i += 3;
                 continue;
             }

@@ -151,7 +151,7 @@ void Scene::Frame(double dt) {
     for (SceneObject* o : AllObjects(false))
         for (size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
-            if (o->_destroyed || !c->IsActiveAndEnabled()) continue;
+            if (!c->IsActiveAndEnabled()) continue;  // a doomed object lives to the end of the frame
             if (!c->_started) {  // became active during this frame
                 c->_started = true;
                 Guard(c, "Start", [c] { c->Start(); });
