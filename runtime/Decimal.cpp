@@ -416,13 +416,18 @@ uint64_t ScaleToDigits(double value, int exp, int digits, int& power) {
     return mant;
 }
 
-Decimal FromScaledInteger(uint64_t mant, int power, bool negative) {
+// At most digits - 1 trailing zeros go, as in the reference runtime: a mantissa that rounded
+// up to 10^digits keeps one (0.01f is 0.010).
+Decimal FromScaledInteger(uint64_t mant, int power, int digits, bool negative) {
     U128 m = mant;
     if (power < 0) {
         m *= Pow10[-power];
         power = 0;
     } else {
-        StripTrailingZeros(m, power);
+        int strippable = std::min(power, digits - 1);
+        const int kept = power - strippable;
+        StripTrailingZeros(m, strippable);
+        power = strippable + kept;
     }
     return Decimal::FromParts(static_cast<uint32_t>(m), static_cast<uint32_t>(m >> 32),
                               static_cast<uint32_t>(m >> 64), negative, power);
@@ -437,7 +442,7 @@ Decimal Decimal::FromDouble(double value) {
     int power;
     const uint64_t mant = ScaleToDigits(std::fabs(value), exp, 15, power);
     if (mant == 0) return Decimal();
-    return FromScaledInteger(mant, power, value < 0);
+    return FromScaledInteger(mant, power, 15, value < 0);
 }
 
 Decimal Decimal::FromFloat(float value) {
@@ -447,7 +452,7 @@ Decimal Decimal::FromFloat(float value) {
     int power;
     const uint64_t mant = ScaleToDigits(std::fabs(static_cast<double>(value)), exp, 7, power);
     if (mant == 0) return Decimal();
-    return FromScaledInteger(mant, power, value < 0);
+    return FromScaledInteger(mant, power, 7, value < 0);
 }
 
 }  // namespace velmora
