@@ -115,24 +115,6 @@ void Engine::Load() {
     UpdateState();
 }
 
-void Engine::CreditOffline(int64_t corruption, int maxCorruption) {
-    const Decimal last = Profile::Get(Data::Время);
-    const Decimal elapsed = Decimal(TimeHelper::TimeSecondsUtc()) - last;
-    if (elapsed <= 10) return;
-    const int64_t savedCorruption = Profile::Get(Data::Коррупция).ToInt32();
-    Decimal value = CalcRollbackOffline(last.ToInt64(), TimeHelper::TimeSecondsUtc(), savedCorruption, corruption,
-                                        CalcRollbackSum(1), maxCorruption);
-    // A boost or a party that ran out during the absence paid double up to its end; one still
-    // running is already in the rate, one that ended before the absence adds nothing.
-    for (Data multiplier : {Data::Boost, Data::ChristmasTree}) {
-        const Decimal end = Profile::Get(multiplier).ToInt64();
-        if (end > last && end < Decimal(TimeHelper::TimeSecondsUtc()))
-            value = value + Decimal(2 - 1) * value * ((end - last) / elapsed);
-    }
-    Profile::Inc(Data::Деньги, value);
-    Profile::Inc(Data::Откачено, value);
-}
-
 void Engine::Save() {
     if (Enabled) Profile::Save();
 }

@@ -236,13 +236,37 @@ public:
     void ShowHint();
     void ShowHint(int hint);
     void ShowRandomHint();
+    // Slides the page shown out and page `index` in; the page shown already does nothing.
+    void ShowPage(int index);
+    void ShowPage0();
+    void ShowPage1();
+    void ShowPage2();
+    void ShowPage3();
+    void ShowPage4();
+    void ShowPage5();
+    void ShowPage6();
+    void ShowPage7();
+    // The swipe area: the next or the previous page, wrapping round at either end.
+    void SlideNext();
+    void SlidePrevious();
 
     // ---- Clock check (EngineClock.cpp) ----
 
     // Stops the game when the clock stands more than a day before the last check.
     void LocalTimeChecker();
+    // Seconds the clock may stand before the last check.
+    static constexpr int ClockTolerance = 86400;
 
     // ---- Theft (EngineTheft.cpp) ----
+
+    // One tap of the theft button: refused at inflation 100 or while the captcha is due.
+    void Thief();
+    // Theft per tap before the bonus: 1000 plus the projects', tripled by the mask.
+    static Decimal CalcTheft();
+    // The bonus fraction of a tap (projects, VIP, night hours), rounded to 3 digits.
+    static Decimal CalcTheftBonus();
+    // The gross amount of one tap: theft plus its bonus in whole roubles.
+    static Decimal CalcThiefSum();
 
     // ---- Kickbacks (EngineKickbacks.cpp) ----
 
@@ -250,6 +274,12 @@ public:
     void Rollback();
     static void UpdateCachedIncomes();
     static void ClearCache();
+    // A profile value truncated to int, clamped to the int range: a damaged count cannot throw.
+    static int32_t ProfileInt(Data data);
+    // The kickbacks of `seconds` before bonus and corruption, doubled by boost and party.
+    static Decimal CalcRollback(int64_t seconds);
+    // The kickback bonus fraction (projects, VIP), rounded to 3 digits.
+    static Decimal CalcRollbackBonus();
     static Decimal CalcRollbackSum(int64_t seconds);
     // The kickbacks of an absence from t0 to t1 with corruption going from c0 to c1.
     static Decimal CalcRollbackOffline(int64_t t0, int64_t t1, int64_t c0, int64_t c1, Decimal r, int cmax);
@@ -260,9 +290,16 @@ public:
 
     // ---- Inflation and corruption (EngineInflation.cpp) ----
 
+    // Taps per point of inflation: 100, or 200 with the diploma.
+    static int GetClicksPerInflation();
+    // The corruption cap: 70, or 30 with the diploma.
     static int GetMaxCorruption();
     static int64_t CalcCorruptionOffline();
     static int64_t CalcInflationOffline();
+    // The anti-corruption button: 5 points off corruption.
+    void FightCorruption();
+    // The anti-corruption button takes presses exactly while there is corruption.
+    void UpdateCorruptionButton();
 
     // ---- Racket (EngineRacket.cpp) ----
 
@@ -278,6 +315,8 @@ public:
     // ---- Captcha (EngineCaptcha.cpp) ----
 
     void ShowCaptcha();
+    // Adds `value` taps to the captcha count and opens the captcha above CaptchaMax.
+    void CaptchaInc(int value);
 
     // ---- Timed rewards (EngineTimedRewards.cpp) ----
 
@@ -314,6 +353,7 @@ private:
     int _index = 0;  // the page shown
     int _hint = 0;   // the hint the hint button shows next
     std::vector<BuyButton*> _buttons;  // the project buttons, found on the first refresh
+    bool _buttonsFound = false;
     // Lifecycle: when the debug button went down (UTC).
     DateTime _down;
     // Money machine: when it last printed (local).
