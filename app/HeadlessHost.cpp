@@ -1,0 +1,423 @@
+#include "app/HeadlessHost.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "app/HostTestComponents.hpp"
+#include "game/GameComponents.hpp"
+#include "game/state/Profile.hpp"
+#include "platform/Audio.hpp"
+#include "platform/Collider.hpp"
+#include "platform/ComponentRegistry.hpp"
+#include "platform/DataFolder.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/Label.hpp"
+#include "platform/LocalizationTable.hpp"
+#include "platform/SceneLoader.hpp"
+#include "platform/SceneTeardown.hpp"
+#include "platform/Sprite.hpp"
+#include "platform/SqlitePreferences.hpp"
+#include "platform/SystemServices.hpp"
+
+namespace velmora {
+
+namespace {
+
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+// The first word and the trimmed rest.
+std::pair<std::string_view, std::string_view> SplitWord(std::string_view s) {
+    s = Trim(s);
+    size_t space = s.find_first_of(" \t");
+    if (space == std::string_view::npos) return {s, {}};
+    return {s.substr(0, space), Trim(s.substr(space))};
+}
+
+double Seconds(std::string_view text) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
+        throw ScriptError("expected a number of seconds, not \"" + std::string(text) + "\"");
+    return value;
+}
+
+std::string FloatText(float value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, end);
+}
+
+// One query answer per line: newlines and tabs inside a text are written as \n and \t.
+std::string OneLine(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else out += c;
+    }
+    return out;
+}
+
+Data ParseKey(std::string_view text) {
+    auto key = ParseData(text);
+    if (!key) throw ScriptError("unknown profile key \"" + std::string(text) + "\"");
+    return *key;
+}
+
+// The value of the type's key field (its first enum field), or "" when it has none.
+std::string KeyOf(const Component& component, const ComponentType& type) {
+    for (const FieldInfo* f : type.AllFields())
+        if (f->IsEnum) {
+            FieldValue v = f->Get(component);
+            return v.Json.is_string() ? v.Json.get<std::string>() : v.Json.dump();
+        }
+    return {};
+}
+
+}  // namespace
+
+struct HeadlessHost::Referent {
+    Component* C = nullptr;
+    SceneObject* O = nullptr;
+};
+
+const char* HeadlessHost::Usage() {
+    return "usage: velmora --headless --script FILE|- [--data-dir DIR] [--clock 2026-06-01T12:00:00Z]\n"
+           "                [--utc-offset +03:00] [--lang English|Russian] [--scene FILE] [--test-components]\n"
+           "commands: call TYPE.METHOD [ARG] | press TYPE[.FIELD] | advance S | sleep S | pause | resume |\n"
+           "          clock ISO8601 | back | restart | set KEY VALUE | label TYPE.FIELD[i] | enabled TYPE.FIELD |\n"
+           "          sprite TYPE.FIELD | profile KEY | pref KEY | dump      (TYPE may be TYPE:KEY)\n";
+}
+
+HeadlessHost::HeadlessHost(HostOptions options)
+    : _options(std::move(options)), _clock(_options.Clock, _options.UtcOffset), _clockBase(_options.Clock) {
+    if (_options.Scene.empty()) _options.Scene = std::string(VELMORA_ASSETS_DIR) + "/scene.json";
+    if (!_options.DataDir.empty()) DataFolder::SetOverride(_options.DataDir);
+    // The system language as the game reads it (SDL takes it from LANGUAGE).
+    setenv("LANGUAGE", _options.Language == "Russian" ? "ru" : "en", 1);
+    SetCurrentClock(&_clock);
+    _opener = std::make_unique<RecordingUrlOpener>();
+    SystemServices::SetUrlOpener(_opener.get());
+    ComponentRegistry& registry = ComponentRegistry::Instance();
+    RegisterGameComponents(registry);
+    if (_options.TestComponents) RegisterHostTestComponents(registry);
+}
+
+HeadlessHost::~HeadlessHost() {
+    TeardownScene();
+    SystemServices::SetUrlOpener(nullptr);
+    SetCurrentClock(nullptr);
+}
+
+void HeadlessHost::StartScene() {
+    _preferences = std::make_unique<SqlitePreferences>(SqlitePreferences::DefaultPath());
+    SetCurrentPreferences(_preferences.get());
+    _localization = std::make_unique<LocalizationTable>();
+    std::filesystem::path folder = std::filesystem::path(VELMORA_ASSETS_DIR) / "localization";
+    if (std::filesystem::is_directory(folder)) _localization->LoadFolder(folder);
+    SetCurrentLocalization(_localization.get());
+    _audio = std::make_unique<NullAudio>();
+    SetCurrentAudio(_audio.get());
+    _scene = std::make_unique<Scene>();
+    Scene::SetCurrent(_scene.get());
+    SceneLoader::Load(*_scene, _options.Scene);
+    _scene->AwakeAll();
+}
+
+// As if the process were killed: no hook runs, nothing is flushed, static state goes.
+void HeadlessHost::TeardownScene() {
+    Scene::SetCurrent(nullptr);
+    _scene.reset();
+    RunSceneTeardown();
+    Profile::SetProfileData({});
+    SetCurrentAudio(nullptr);
+    _audio.reset();
+    SetCurrentLocalization(nullptr);
+    _localization.reset();
+    SetCurrentPreferences(nullptr);
+    _preferences.reset();
+}
+
+int HeadlessHost::Run(std::istream& script, std::string_view scriptName) {
+    try {
+        StartScene();
+    } catch (const std::exception& e) {
+        std::cerr << "velmora: the scene does not load: " << e.what() << "\n";
+        return 1;
+    }
+    std::string line;
+    size_t number = 0;
+    while (std::getline(script, line)) {
+        ++number;
+        std::string_view text = line;
+        if (size_t hash = text.find('#'); hash != std::string_view::npos) text = text.substr(0, hash);
+        auto [command, rest] = SplitWord(text);
+        if (command.empty()) continue;
+        try {
+            Execute(command, rest);
+        } catch (const std::exception& e) {
+            std::cout.flush();
+            std::cerr << scriptName << ":" << number << ": " << e.what() << "\n";
+            return 2;
+        }
+    }
+    std::cout.flush();
+    return 0;
+}
+
+void HeadlessHost::Print(const std::string& line) { std::cout << line << '\n' << std::flush; }
+
+void HeadlessHost::MoveClock(double seconds) {
+    _sinceBase += seconds;
+    _clock.SetUtc(_clockBase + TimeSpan(std::llround(_sinceBase * TimeSpan::TicksPerSecond)));
+}
+
+void HeadlessHost::RunFrame(double dt) {
+    MoveClock(dt);
+    if (_scene->QuitRequested()) return;  // the game has ended; only the clock moves on
+    _audio->Advance(dt);
+    _scene->Frame(dt);
+}
+
+void HeadlessHost::RunFrames(double seconds) {
+    auto frames = static_cast<long long>(std::floor(seconds / FrameSeconds + 1e-9));
+    for (long long i = 0; i < frames; ++i) RunFrame(FrameSeconds);
+    double rest = seconds - static_cast<double>(frames) * FrameSeconds;
+    if (rest > 1e-9) RunFrame(rest);
+}
+
+Component& HeadlessHost::FindComponent(std::string_view selector) {
+    size_t colon = selector.find(':');
+    std::string typeName(selector.substr(0, colon));
+    std::optional<std::string> key;
+    if (colon != std::string_view::npos) key = std::string(selector.substr(colon + 1));
+    const ComponentRegistry& registry = ComponentRegistry::Instance();
+    const ComponentType* type = registry.Find(typeName);
+    if (!type) throw ScriptError("unknown component type \"" + typeName + "\"");
+    // The first active one in scene order; an inactive one only when no active one matches.
+    for (bool active : {true, false})
+        for (SceneObject* o : _scene->AllObjects(true)) {
+            if (o->ActiveInHierarchy() != active) continue;
+            for (const auto& c : o->Components()) {
+                const ComponentType* t = registry.TypeOf(*c);
+                if (!t || !t->IsA(*type)) continue;
+                if (key && KeyOf(*c, *t) != *key) continue;
+                return *c;
+            }
+        }
+    if (key) throw ScriptError("no " + typeName + " with the key \"" + *key + "\"");
+    throw ScriptError("no " + typeName + " in the scene");
+}
+
+HeadlessHost::Referent HeadlessHost::Resolve(std::string_view selector) {
+    size_t dot = selector.find('.');
+    Component& c = FindComponent(selector.substr(0, dot));
+    if (dot == std::string_view::npos) return {&c, &c.Object()};
+    std::string_view fieldText = selector.substr(dot + 1);
+    std::optional<size_t> index;
+    if (size_t open = fieldText.find('['); open != std::string_view::npos) {
+        std::string_view digits = fieldText.substr(open + 1);
+        size_t i = 0;
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), i);
+        if (ec != std::errc() || std::string_view(end, digits.data() + digits.size()) != "]")
+            throw ScriptError("bad index in \"" + std::string(selector) + "\"");
+        index = i;
+        fieldText = fieldText.substr(0, open);
+    }
+    const ComponentType* type = ComponentRegistry::Instance().TypeOf(c);
+    const FieldInfo* field = type->FindField(fieldText);
+    if (!field) throw ScriptError(type->Name + " has no field \"" + std::string(fieldText) + "\"");
+    FieldValue value = field->Get(c);
+    size_t count = std::max(value.Components.size(), value.Objects.size());
+    if (count == 0 && !value.IsArray) throw ScriptError(std::string(selector) + " is not a reference");
+    if (value.IsArray && !index) throw ScriptError(std::string(selector) + " is an array: name an element, [0] and on");
+    if (!value.IsArray && index) throw ScriptError(std::string(selector) + " is not an array");
+    size_t i = index.value_or(0);
+    if (i >= count) throw ScriptError(std::string(selector) + ": the array has " + std::to_string(count) + " elements");
+    Referent r;
+    if (!value.Components.empty()) {
+        r.C = value.Components[i];
+        r.O = r.C ? &r.C->Object() : nullptr;
+    } else {
+        r.O = value.Objects[i];
+    }
+    if (!r.O) throw ScriptError(std::string(selector) + " refers to nothing");
+    return r;
+}
+
+void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
+    auto [arg, tail] = SplitWord(rest);
+    auto need = [&](bool ok, const char* form) {
+        if (!ok) throw ScriptError(std::string("expected: ") + form);
+    };
+    if (command == "call") {
+        size_t dot = arg.find('.');
+        need(!arg.empty() && dot != std::string_view::npos, "call TYPE.METHOD [ARG]");
+        Component& c = FindComponent(arg.substr(0, dot));
+        std::string method(arg.substr(dot + 1));
+        if (!HasMethod(c, method)) throw ScriptError(c.TypeName() + " has no method \"" + method + "\"");
+        SendMessage(c, method, tail.empty() ? std::nullopt : std::optional<std::string>(tail));
+    } else if (command == "press") {
+        need(!arg.empty() && tail.empty(), "press TYPE.FIELD or press TYPE");
+        Referent r = Resolve(arg);
+        auto* collider = r.O->GetComponent<Collider>();
+        if (!collider) throw ScriptError(std::string(arg) + ": \"" + r.O->Name() + "\" has no collider to press");
+        Vector3 at = _scene->WorldToScreen(collider->WorldBounds().Center());
+        // Down in one frame, up 0.05 s later: the press lands on whatever is top-most there.
+        Input& input = _scene->GetInput();
+        input.MovePointer(at);
+        input.TouchDown(0, at);
+        RunFrame(FrameSeconds);
+        RunFrame(FrameSeconds);
+        input.TouchUp(0, at);
+        RunFrame(0.05 - FrameSeconds);
+    } else if (command == "advance") {
+        need(tail.empty(), "advance SECONDS");
+        RunFrames(Seconds(arg));
+    } else if (command == "sleep") {
+        need(tail.empty(), "sleep SECONDS");
+        double seconds = Seconds(arg);
+        _scene->Pause();
+        MoveClock(seconds);
+        _scene->Resume();
+    } else if (command == "pause" || command == "resume") {
+        need(arg.empty(), command == "pause" ? "pause" : "resume");
+        command == "pause" ? _scene->Pause() : _scene->Resume();
+    } else if (command == "clock") {
+        need(!arg.empty() && tail.empty(), "clock 2026-06-01T12:00:00Z");
+        auto utc = DateTime::ParseIso8601(arg);
+        if (!utc) throw ScriptError("not a date and time: \"" + std::string(arg) + "\"");
+        _clockBase = *utc;
+        _sinceBase = 0;
+        _clock.SetUtc(*utc);
+    } else if (command == "back") {
+        need(arg.empty(), "back");
+        _scene->GetInput().PressBack();
+        RunFrame(FrameSeconds);
+    } else if (command == "restart") {
+        need(arg.empty(), "restart");
+        TeardownScene();
+        StartScene();
+    } else if (command == "set") {
+        need(!arg.empty() && !tail.empty(), "set KEY VALUE");
+        Data key = ParseKey(arg);
+        Decimal value;
+        if (!Decimal::TryParse(tail, value)) throw ScriptError("not a decimal number: \"" + std::string(tail) + "\"");
+        Profile::Set(key, value);
+    } else if (command == "label" || command == "sprite" || command == "enabled") {
+        need(!arg.empty() && tail.empty(), "label|sprite|enabled TYPE.FIELD");
+        Referent r = Resolve(arg);
+        std::string name(arg);
+        if (command == "label") {
+            auto* label = dynamic_cast<Label*>(r.C);
+            if (!label) label = r.O->GetComponent<Label>();
+            if (!label) throw ScriptError(name + " is not a label");
+            Print(name + "\t" + OneLine(label->GetText()));
+        } else if (command == "sprite") {
+            auto* sprite = dynamic_cast<Sprite*>(r.C);
+            if (!sprite) sprite = r.O->GetComponent<Sprite>();
+            if (!sprite) throw ScriptError(name + " is not a sprite");
+            Print(name + "\t" + sprite->SpriteName + "\t" + FloatText(sprite->FillAmount));
+        } else {
+            bool on;
+            if (!r.C) {
+                on = r.O->ActiveSelf();  // an object: its own active flag
+            } else if (auto* collider = dynamic_cast<Collider*>(r.C) ? dynamic_cast<Collider*>(r.C) : r.O->GetComponent<Collider>()) {
+                on = collider->Enabled;  // a button: whether its collider takes touches
+            } else {
+                on = r.C->Enabled;
+            }
+            Print(name + "\t" + (on ? "true" : "false"));
+        }
+    } else if (command == "profile") {
+        need(!arg.empty() && tail.empty(), "profile KEY");
+        Data key = ParseKey(arg);
+        const auto& store = Profile::ProfileData();
+        std::string value;
+        if (auto it = store.find(key); it != store.end()) value = it->second.String();
+        Print(std::string(arg) + "\t" + OneLine(value));
+    } else if (command == "pref") {
+        need(!arg.empty() && tail.empty(), "pref KEY");
+        IPreferences& prefs = CurrentPreferences();
+        std::string value;
+        if (auto s = prefs.GetString(arg)) value = *s;
+        else if (auto n = prefs.GetInt(arg)) value = std::to_string(*n);
+        Print(std::string(arg) + "\t" + OneLine(value));
+    } else if (command == "dump") {
+        need(arg.empty(), "dump");
+        Print(Dump());
+    } else {
+        throw ScriptError("unknown command \"" + std::string(command) + "\"");
+    }
+}
+
+std::string HeadlessHost::Dump() {
+    nlohmann::json out = {{"profile", nlohmann::json::object()}, {"labels", nlohmann::json::object()},
+                          {"sprites", nlohmann::json::object()}, {"buttons", nlohmann::json::object()}};
+    for (const auto& [key, value] : Profile::ProfileData()) {
+        std::string text;
+        try {
+            text = value.String();
+        } catch (const std::exception&) {
+            text = value.Encrypted();  // a damaged entry shows as stored
+        }
+        out["profile"][DataName(key)] = text;
+    }
+    const ComponentRegistry& registry = ComponentRegistry::Instance();
+    std::map<const ComponentType*, std::vector<Component*>> byType;
+    for (SceneObject* o : _scene->AllObjects(true))
+        for (const auto& c : o->Components())
+            if (const ComponentType* t = registry.TypeOf(*c)) byType[t].push_back(c.get());
+    for (const auto& [type, components] : byType) {
+        // Components told apart by a key field are listed as TYPE:KEY, others by the one TYPE names.
+        std::set<std::string> keys;
+        for (Component* c : components) keys.insert(KeyOf(*c, *type));
+        bool keyed = components.size() > 1 && keys.size() == components.size() && !keys.contains("");
+        std::vector<std::pair<std::string, Component*>> named;
+        if (keyed) {
+            for (Component* c : components) named.emplace_back(type->Name + ":" + KeyOf(*c, *type), c);
+        } else {
+            Component* first = nullptr;
+            try {
+                first = &FindComponent(type->Name);
+            } catch (const ScriptError&) {
+            }
+            if (first && registry.TypeOf(*first) == type) named.emplace_back(type->Name, first);
+        }
+        for (const auto& [prefix, c] : named)
+            for (const FieldInfo* field : type->AllFields()) {
+                FieldValue v = field->Get(*c);
+                size_t count = std::max(v.Components.size(), v.Objects.size());
+                for (size_t i = 0; i < count; ++i) {
+                    Component* rc = v.Components.empty() ? nullptr : v.Components[i];
+                    SceneObject* ro = rc ? &rc->Object() : v.Objects.empty() ? nullptr : v.Objects[i];
+                    if (!ro) continue;
+                    std::string name = prefix + "." + field->Name + (v.IsArray ? "[" + std::to_string(i) + "]" : "");
+                    auto* label = rc ? dynamic_cast<Label*>(rc) : ro->GetComponent<Label>();
+                    auto* sprite = rc ? dynamic_cast<Sprite*>(rc) : ro->GetComponent<Sprite>();
+                    auto* collider = ro->GetComponent<Collider>();
+                    if (label) out["labels"][name] = label->GetText();
+                    else if (sprite) out["sprites"][name] = {{"name", sprite->SpriteName}, {"fill", std::stod(FloatText(sprite->FillAmount))}};
+                    else if (rc && collider) out["buttons"][name] = collider->Enabled;
+                }
+            }
+    }
+    return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace velmora

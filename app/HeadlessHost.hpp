@@ -1,0 +1,70 @@
+#pragma once
+// The scripted headless host: the game's scene with no window, silent audio and a fake clock,
+// driven one command a line (see Usage). Game time and the clock move only through commands;
+// frames run at 30 a second of game time. A bad command stops the run: exit status 2.
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Clock.hpp"
+#include "runtime/DateTime.hpp"
+
+namespace velmora {
+
+class Component;
+class ComponentType;
+class LocalizationTable;
+class NullAudio;
+class RecordingUrlOpener;
+class Scene;
+class SceneObject;
+class SqlitePreferences;
+
+struct HostOptions {
+    std::string Scene;    // the scene file; assets/scene.json by default
+    std::string DataDir;  // "" = the system's data folder
+    DateTime Clock = DateTime(2026, 6, 1, 12, 0, 0);
+    TimeSpan UtcOffset;
+    std::string Language = "English";  // the system language the game sees
+    bool TestComponents = false;       // also register the host's test-only component types
+};
+
+class HeadlessHost {
+public:
+    static constexpr double FrameSeconds = 1.0 / 30;
+    static const char* Usage();
+
+    explicit HeadlessHost(HostOptions options);
+    ~HeadlessHost();
+
+    // Runs every line of `script`; 0 when all ran, 2 on a script error (message on stderr),
+    // 1 when the scene does not load.
+    int Run(std::istream& script, std::string_view scriptName);
+
+private:
+    struct Referent;  // what a selector names: a component and/or an object
+    void StartScene();
+    void TeardownScene();
+    void Execute(std::string_view command, std::string_view rest);
+    void RunFrames(double seconds);
+    void RunFrame(double dt);
+    void MoveClock(double seconds);
+    Component& FindComponent(std::string_view selector);
+    Referent Resolve(std::string_view selector);
+    std::string Dump();
+    void Print(const std::string& line);
+
+    HostOptions _options;
+    FakeClock _clock;
+    DateTime _clockBase;
+    double _sinceBase = 0;  // seconds of frames since _clockBase, kept exact over many frames
+    std::unique_ptr<SqlitePreferences> _preferences;
+    std::unique_ptr<LocalizationTable> _localization;
+    std::unique_ptr<NullAudio> _audio;
+    std::unique_ptr<RecordingUrlOpener> _opener;
+    std::unique_ptr<Scene> _scene;
+};
+
+}  // namespace velmora
