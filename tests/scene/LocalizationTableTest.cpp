@@ -67,3 +67,17 @@ TEST(LocalizationTable, AFileWithAnotherHeaderIsSkippedAndFoldersLoadInNameOrder
 
 }  // namespace
 }  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST(LocalizationTable, TheShippedTablesLoadWithoutAComplaint) {
+    LogCapture log;
+    LocalizationTable t;
+    t.LoadFolder(std::filesystem::path(VELMORA_ASSETS_DIR) / "localization");
+    EXPECT_GT(t.Size(), 0u);
+    EXPECT_TRUE(log.Lines.empty()) << log.Lines.front();
+}
+
+}  // namespace
+}  // namespace velmora::test
