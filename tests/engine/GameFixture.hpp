@@ -1,0 +1,200 @@
+#pragma once
+// A fixture for the controller and widget tests: a fake clock, preferences that note each
+// flush, silent audio, the game's localization table, an English system language, a captured
+// debug log and a game log of the test's own, a scene made from a text or from the game's own
+// scene file, and frames that move game time and the clock together. All restored afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/GameComponents.hpp"
+#include "game/engine/Engine.hpp"
+#include "game/services/GameLog.hpp"
+#include "game/state/Profile.hpp"
+#include "platform/Audio.hpp"
+#include "platform/Clock.hpp"
+#include "platform/ComponentRegistry.hpp"
+#include "platform/DebugLog.hpp"
+#include "platform/Localization.hpp"
+#include "platform/LocalizationTable.hpp"
+#include "platform/MemoryPreferences.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SceneLoader.hpp"
+#include "platform/SystemServices.hpp"
+
+namespace velmora::testing {
+
+// Memory preferences whose flushes go into a journal, with whether the app had asked to quit.
+class JournalPreferences final : public IPreferences {
+public:
+    explicit JournalPreferences(std::vector<std::string>& journal) : _journal(journal) {}
+    bool HasKey(std::string_view key) const override { return _store.HasKey(key); }
+    std::optional<std::string> GetString(std::string_view key) const override { return _store.GetString(key); }
+    std::optional<int64_t> GetInt(std::string_view key) const override { return _store.GetInt(key); }
+    using IPreferences::GetInt;
+    using IPreferences::GetString;
+    void SetString(std::string_view key, std::string_view value) override { _store.SetString(key, value); }
+    void SetInt(std::string_view key, int64_t value) override { _store.SetInt(key, value); }
+    void DeleteKey(std::string_view key) override { _store.DeleteKey(key); }
+    bool Flush() override {
+        Scene* scene = Scene::CurrentOrNull();
+        _journal.push_back(scene != nullptr && scene->QuitRequested() ? "save after quit" : "save");
+        return _store.Flush();
+    }
+    int FlushCount() const { return _store.FlushCount(); }
+
+private:
+    MemoryPreferences _store;
+    std::vector<std::string>& _journal;
+};
+
+class GameFixture : public ::testing::Test {
+protected:
+    static constexpr double Frame = 1.0 / 30;
+
+    void SetUp() override {
+        for (const char* name : {"LANG", "LANGUAGE"}) {
+            const char* value = std::getenv(name);
+            _savedEnv.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+        SetSystemLanguage("en");
+        SetCurrentClock(&Clock);
+        SetCurrentPreferences(&Prefs);
+        SetCurrentAudio(&Audio);
+        Table.LoadFolder(std::filesystem::path(VELMORA_ASSETS_DIR) / "localization");
+        SetCurrentLocalization(&Table);
+        SystemServices::SetUrlOpener(&Opener);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("velmora_engine_") + info->test_suite_name() + "_" + info->name() + ".txt";
+        for (char& c : name)
+            if (c == '/') c = '_';
+        _logPath = (std::filesystem::path(::testing::TempDir()) / name).string();
+        std::filesystem::remove(_logPath);
+        GameLog::SetLogFileForTest(_logPath);
+        DebugLog::SetEcho(false);
+        DebugLog::SetSink([this](DebugLog::Level, std::string_view line) {
+            DebugLines.emplace_back(line);
+            // The notifications' placeholder says so in the log; once they land, note their
+            // scheduling here instead.
+            if (line.find("Notifications:") != std::string_view::npos) Journal.push_back("schedule");
+        });
+        Profile::SetProfileData({});
+        Engine::ClearStaticCaches();
+        RegisterGameComponents(ComponentRegistry::Instance());
+    }
+
+    void TearDown() override {
+        World.reset();
+        Scene::SetCurrent(nullptr);
+        Profile::SetProfileData({});
+        Engine::ClearStaticCaches();
+        DebugLog::SetSink(nullptr);
+        DebugLog::SetEcho(true);
+        GameLog::SetLogFileForTest("");
+        GameLog::SetRussian(false);
+        std::filesystem::remove(_logPath);
+        SystemServices::SetUrlOpener(nullptr);
+        SetCurrentLocalization(nullptr);
+        SetCurrentAudio(nullptr);
+        SetCurrentPreferences(nullptr);
+        SetCurrentClock(nullptr);
+        for (const auto& [name, value] : _savedEnv) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+    // The language the system reports ("uk", "de"); SDL reads LANG and LANGUAGE.
+    static void SetSystemLanguage(const std::string& code) {
+        setenv("LANG", (code + ".UTF-8").c_str(), 1);
+        setenv("LANGUAGE", code.c_str(), 1);
+    }
+
+    // A new current scene from a scene text; its Awake hooks run, no frame yet.
+    Scene& Load(std::string_view json) {
+        NewScene();
+        SceneLoader::LoadText(*World, json, "test.json");
+        World->AwakeAll();
+        return *World;
+    }
+
+    // The game's own scene file.
+    Scene& LoadGameScene() {
+        NewScene();
+        SceneLoader::Load(*World, std::filesystem::path(VELMORA_ASSETS_DIR) / "scene.json");
+        World->AwakeAll();
+        return *World;
+    }
+
+    // As after a new start of the process: no scene, no profile in memory, no cache.
+    Scene& NewScene() {
+        World.reset();
+        Scene::SetCurrent(nullptr);
+        Profile::SetProfileData({});
+        Engine::ClearStaticCaches();
+        World = std::make_unique<Scene>();
+        Scene::SetCurrent(World.get());
+        return *World;
+    }
+
+    // Frames of 1/30 s; the clock and the silent music move with game time.
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            Clock.Advance(TimeSpan::FromSecondsDouble(Frame));
+            Audio.Advance(Frame);
+            World->Frame(Frame);
+        }
+    }
+    void Advance(double seconds) { Frames(static_cast<int>(seconds * 30 + 0.5)); }
+
+    // The first component of type T on the named object.
+    template <class T> T& Get(std::string_view objectName) {
+        SceneObject* object = World->Find(objectName);
+        if (object == nullptr) throw std::runtime_error("no object " + std::string(objectName));
+        T* component = object->GetComponent<T>();
+        if (component == nullptr) throw std::runtime_error("no such component on " + std::string(objectName));
+        return *component;
+    }
+
+    // A saved profile whose last save lies `secondsAgo` in the past, with the given entries.
+    void SaveProfileAgo(int64_t secondsAgo, const std::vector<std::pair<Data, Decimal>>& entries = {}) {
+        Profile::SetProfileData({});
+        for (const auto& [key, value] : entries) Profile::Set(key, value);
+        const DateTime now = Clock.UtcNow();
+        Clock.SetUtc(now - TimeSpan::FromSeconds(secondsAgo));
+        Profile::Save();
+        Clock.SetUtc(now);
+        Profile::SetProfileData({});
+        Journal.clear();
+    }
+
+    bool DebugLogHas(std::string_view part) const {
+        for (const auto& line : DebugLines)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    // The translation of a key in the current language, as the comment line shows it.
+    std::string Text(std::string_view key) const { return Table.Get(key); }
+
+    FakeClock Clock{DateTime(2026, 6, 1, 12, 0, 0)};
+    std::vector<std::string> Journal;
+    JournalPreferences Prefs{Journal};
+    NullAudio Audio;
+    LocalizationTable Table;
+    RecordingUrlOpener Opener;
+    std::unique_ptr<Scene> World;
+    std::vector<std::string> DebugLines;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> _savedEnv;
+    std::string _logPath;
+};
+
+}  // namespace velmora::testing

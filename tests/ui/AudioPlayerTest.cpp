@@ -1,0 +1,132 @@
+// The audio player: the mute choice in the profile, effects on sources of their own, and the
+// hymn whose complete playback is rewarded.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/state/Profile.hpp"
+#include "game/ui/AudioPlayer.hpp"
+#include "game/ui/AudioSource.hpp"
+#include "platform/Label.hpp"
+#include "platform/Sprite.hpp"
+#include "tests/engine/GameFixture.hpp"
+
+namespace velmora::testing {
+namespace {
+
+constexpr std::string_view AudioScene = R"({
+  "objects": [
+    {"name": "TaskScheduler", "components": [{"type": "TaskScheduler"}]},
+    {"name": "Engine", "components": [{"type": "Engine", "TaskScheduler": "TaskScheduler", "Comment": "Comment"}]},
+    {"name": "Comment", "components": [{"type": "Label"}]},
+    {"name": "AudioPlayer", "components": [
+      {"type": "AudioPlayer", "Hymn": "AudioPlayer", "MuteButton": "MuteButton"},
+      {"type": "AudioSource", "Clip": "Audio/Hymn"}]},
+    {"name": "MuteButton", "components": [{"type": "Sprite", "SpriteName": "SoundOff"}]}
+  ]})";
+
+class AudioPlayerTest : public GameFixture {
+protected:
+    // A start of the game with `mute` stored in Без_звука (nothing stored when empty).
+    void Start(std::optional<Decimal> mute = std::nullopt) {
+        if (mute) SaveProfileAgo(5, {{Data::Без_звука, *mute}});
+        Load(AudioScene);
+        Frames(1);
+        Audio.PlayedEffects.clear();
+    }
+    AudioPlayer& Player() { return Get<AudioPlayer>("AudioPlayer"); }
+    const std::string& MuteSprite() { return Get<Sprite>("MuteButton").SpriteName; }
+    bool Paid() { return Get<Label>("Comment").Text.find(Text("%Гимн%")) != std::string::npos; }
+    double HymnLength() { return Audio.ClipLength("Audio/Hymn"); }
+};
+
+TEST_F(AudioPlayerTest, ANewProfileHasSoundOnAndTheButtonOffersToSwitchItOff) {
+    Start();
+    EXPECT_FALSE(Player().IsMuted());
+    EXPECT_EQ(MuteSprite(), "SoundOff");
+    Player().Mute();
+    EXPECT_TRUE(Player().IsMuted());
+    EXPECT_EQ(MuteSprite(), "SoundOn");
+    EXPECT_EQ(Profile::Get(Data::Без_звука), 1);
+}
+
+// Only 1 mutes; any other stored value plays, and the next Mute stores 0 (sound stays on).
+TEST_F(AudioPlayerTest, OddStoredValuesPlayAndTheNextMuteStoresZero) {
+    struct Row {
+        const char* stored;
+        bool muted;
+        int afterMute;
+        bool mutedAfter;
+    };
+    for (const Row& row : {Row{"1", true, 0, false}, Row{"0", false, 1, true}, Row{"2", false, 0, false},
+                           Row{"-1", false, 0, false}, Row{"0.5", false, 0, false}, Row{"1.00", true, 0, false}}) {
+        SCOPED_TRACE(row.stored);
+        Start(Decimal::Parse(row.stored));
+        EXPECT_EQ(Player().IsMuted(), row.muted);
+        Player().PlaySpecial();
+        EXPECT_EQ(Audio.PlayedEffects.size(), row.muted ? 0u : 1u);
+        Player().Mute();
+        EXPECT_EQ(Profile::Get(Data::Без_звука), row.afterMute);
+        EXPECT_EQ(Player().IsMuted(), row.mutedAfter);
+    }
+}
+
+TEST_F(AudioPlayerTest, MutedEffectsAreSilentButTheHymnStillPlaysAndPays) {
+    Start(Decimal(1));
+    Player().PlaySpecial();
+    Player().PlayBuy();
+    Player().PlayMoneyMachine();
+    EXPECT_TRUE(Audio.PlayedEffects.empty());
+    EXPECT_EQ(Player().EffectSources(), 0u);
+    ASSERT_GT(HymnLength(), 1.0);
+    Player().PlayHymn();
+    EXPECT_EQ(Audio.PlayedMusic, (std::vector<std::string>{"Audio/Hymn"}));
+    Advance(HymnLength() - 0.5);
+    EXPECT_FALSE(Paid());
+    Advance(1);
+    EXPECT_TRUE(Paid());
+}
+
+// Stopping the hymn once spoils every later playback of the run; a new run pays again.
+TEST_F(AudioPlayerTest, AStoppedHymnNeverPaysInThatRun) {
+    Start();
+    Player().PlayHymn();
+    Advance(10);
+    Player().PlayHymn();  // stop
+    EXPECT_FALSE(Audio.IsMusicPlaying());
+    Player().PlayHymn();
+    Advance(HymnLength() + 1);
+    EXPECT_FALSE(Paid());
+    EXPECT_FALSE(Audio.IsMusicPlaying());
+    Player().PlayHymn();
+    Advance(HymnLength() + 1);
+    EXPECT_FALSE(Paid());
+
+    Start();  // the app started anew
+    Player().PlayHymn();
+    Advance(HymnLength() + 1);
+    EXPECT_TRUE(Paid());
+}
+
+TEST_F(AudioPlayerTest, TwoEffectsInOneFrameEachPlayOnASourceOfTheirOwn) {
+    Start();
+    Player().PlaySpecial();
+    Player().PlayBuy();
+    ASSERT_EQ(Audio.PlayedEffects.size(), 2u);
+    EXPECT_EQ(Audio.PlayedEffects[0].Name, "Audio/Special");
+    EXPECT_EQ(Audio.PlayedEffects[1].Name, "Audio/Buy");
+    for (const auto& effect : Audio.PlayedEffects) EXPECT_EQ(effect.Volume, 0.5f);
+    EXPECT_EQ(Player().EffectSources(), 2u);
+    Advance(std::max(Audio.ClipLength("Audio/Special"), Audio.ClipLength("Audio/Buy")) + 0.1);
+    EXPECT_EQ(Player().EffectSources(), 0u);
+}
+
+TEST_F(AudioPlayerTest, AnEffectWithoutAFileMakesNoSource) {
+    Start();
+    Player().PlayEffect("NoSuchClip");
+    EXPECT_TRUE(Audio.PlayedEffects.empty());
+    EXPECT_EQ(Player().EffectSources(), 0u);
+}
+
+}  // namespace
+}  // namespace velmora::testing
