@@ -48,13 +48,13 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     // Shop.
     registry.Register<GameShop>("GameShop");
 
-    static bool hooked = false;
-    if (hooked) return;
-    hooked = true;
     // A profile that does not load says so in the comment line.
     Profile::SetLoadErrorHandler([](const std::string& commentKey) {
         if (auto* engine = Finder::FindObjectOfType<Engine>()) engine->ShowComment(commentKey);
     });
+    static bool hooked = false;
+    if (hooked) return;
+    hooked = true;
     // A restart is a new process as far as the game knows: no profile, no cache.
     OnSceneTeardown().push_back([] {
         Engine::ClearStaticCaches();
