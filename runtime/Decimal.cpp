@@ -37,12 +37,21 @@ bool HalfEvenUp(U128 rem, U128 divisor, U128 quotient) {
     return twice > divisor || (twice == divisor && (quotient & 1) != 0);
 }
 
+// The most digits m can take (m * 10^c <= Max96), at most 28.
+int FittingDigits(U128 m) {
+    // 1233 / 4096 is just below log10 2: this c fits, and at most one more might.
+    int c = ((96 - wide::BitLength(m)) * 1233) >> 12;
+    while (c < 28 && m <= Max96Div10[c + 1]) ++c;
+    return c;
+}
+
 // Removes trailing zero digits while the scale allows.
 void StripTrailingZeros(U128& m, int& scale) {
     if (m == 0) {
         scale = 0;
         return;
     }
+    if (scale == 0 || !wide::DivisibleSmall<10>(m)) return;  // the common case
     uint32_t rem;
     while (scale >= 8 && wide::DivisibleSmall<100000000>(m)) {
         m = wide::DivRemSmall<100000000>(m, rem);
@@ -99,6 +108,58 @@ int CompareMagnitudes(U128 a, int sa, U128 b, int sb) {
         b *= Pow10[d];
     }
     return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+struct Quotient {
+    U128 q;
+    int scale;
+};
+
+// a / b for a divisor below 2^64 and a natural scale n, in one 192 / 64-bit long division (two
+// hardware divisions): the dividend is first scaled by as many digits as the quotient can take
+// (one guess, then surplus digits dropped). false when the scaling would pass 10^28.
+bool QuickQuotient(U128 a, uint64_t b, int n, Quotient& out) {
+    const int natural = std::max(n, 0);
+    // a / b < 2^(e+1), so 10^k with k = floor((97 - e) log10 2) + 1 leaves at most a few digits
+    // beyond 96 bits, and the quotient below 2^102.
+    const int e = wide::BitLength(a) - (64 - __builtin_clzll(b));
+    const int k = std::max(std::min(Decimal::MaxScale - n, (((97 - e) * 1233) >> 12) + 1), natural - n);
+    if (k > Decimal::MaxScale) return false;
+    const UInt192 scaled = UInt192::Mul(a, Pow10[k]);
+    if (scaled.w[2] >= b) ThrowOverflow();  // quotient of 2^128 or more, only at scale 0
+    uint64_t r;
+    const uint64_t qHi = DivRem128By64(scaled.w[2], scaled.w[1], b, r);
+    const uint64_t qLo = DivRem128By64(r, scaled.w[0], b, r);
+    U128 q = (U128(qHi) << 64) | qLo;
+    int scale = n + k;
+
+    uint32_t digit = 0;       // the last digit dropped
+    bool stickyDigits = false;  // a nonzero digit dropped before it
+    while (q > Max96) {
+        if (scale == 0) ThrowOverflow();
+        stickyDigits |= digit != 0;
+        q = wide::DivRemSmall<10>(q, digit);
+        --scale;
+    }
+    if (r == 0 && digit == 0 && !stickyDigits) {
+        // Exact: at the natural scale when the added digits are all zeros, trailing zeros kept.
+        const int added = scale - natural;
+        if (added == 0 || q % Pow10[added] == 0) {
+            out = {q / Pow10[added], natural};
+            return true;
+        }
+    } else {
+        const bool up = scale < n + k ? digit > 5 || (digit == 5 && (stickyDigits || r != 0 || (q & 1) != 0))
+                                      : HalfEvenUp(r, b, q);
+        if (up && ++q > Max96) {
+            if (scale == 0) ThrowOverflow();
+            q = Max96PlusOneDiv10;
+            --scale;
+        }
+    }
+    StripTrailingZeros(q, scale);
+    out = {q, scale};
+    return true;
 }
 
 }  // namespace
@@ -183,12 +244,10 @@ Decimal Decimal::AddSigned(const Decimal& a, const Decimal& b, bool negateB) {
     return Normalize(wb - wa, scale, negB);  // unequal here: one side was beyond 96 bits
 }
 
-Decimal operator+(const Decimal& a, const Decimal& b) { return Decimal::AddSigned(a, b, false); }
-Decimal operator-(const Decimal& a, const Decimal& b) { return Decimal::AddSigned(a, b, true); }
 
 Decimal Decimal::operator-() const { return Decimal(_lo, _mid, _hi, _flags ^ SignMask); }
 
-Decimal operator*(const Decimal& a, const Decimal& b) {
+Decimal Decimal::Multiply(const Decimal& a, const Decimal& b) {
     const bool negative = a.IsNegative() != b.IsNegative();
     const int scale = a.Scale() + b.Scale();
     const U128 ma = a.Mag();
@@ -198,16 +257,16 @@ Decimal operator*(const Decimal& a, const Decimal& b) {
     if (ma == 0 || mb == 0) {
         // A zero product keeps its scale only when both factors are below 2^32.
         if (!small32 || scale > 47) return Decimal();
-        return Decimal::Make(0, std::min(scale, Decimal::MaxScale), negative);
+        return Make(0, std::min(scale, MaxScale), negative);
     }
     if ((ma >> 64) == 0 && (mb >> 64) == 0) {
         const U128 p = U128(Lo64(ma)) * Lo64(mb);
-        if (p <= Max96 && scale <= Decimal::MaxScale) return Decimal::Make(p, scale, negative);
+        if (p <= Max96 && scale <= MaxScale) return Make(p, scale, negative);
         // Beyond 19 dropped digits a 64-bit product is below one half: a plain 0.
         if (small32 && scale > 47) return Decimal();
-        return Decimal::Normalize(UInt192::From(p), scale, negative);
+        return Normalize(UInt192::From(p), scale, negative);
     }
-    return Decimal::Normalize(UInt192::Mul(ma, mb), scale, negative);
+    return Normalize(UInt192::Mul(ma, mb), scale, negative);
 }
 
 Decimal operator/(const Decimal& a, const Decimal& b) {
@@ -218,11 +277,19 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
     const U128 dividend = a.Mag();
     if (dividend == 0) return Decimal::Make(0, std::max(scale, 0), negative);
 
-    // Long division in chunks of decimal digits: q, r = the quotient and remainder at `scale`.
     const bool divisor64 = (divisor >> 64) == 0;
+    if (divisor64) {
+        Quotient quick;
+        if (QuickQuotient(dividend, Lo64(divisor), scale, quick)) return Decimal::Make(quick.q, quick.scale, negative);
+    }
+
+    // Long division in chunks of decimal digits: q, r = the quotient and remainder at `scale`.
     const int chunk = divisor64 ? 19 : 9;  // r * 10^chunk stays below 2^128
     U128 q, r;
-    if (divisor64) {
+    if (divisor64 && (dividend >> 64) == 0) {
+        q = Lo64(dividend) / Lo64(divisor);
+        r = Lo64(dividend) % Lo64(divisor);
+    } else if (divisor64) {
         uint64_t rem;
         q = wide::DivRem(dividend, Lo64(divisor), rem);
         r = rem;
@@ -232,17 +299,19 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
     }
     // One step: c more quotient digits; q * 10^c must fit 96 bits.
     auto extend = [&](int c) {
-        const U128 t = r * Pow10[c];
-        U128 digits;
+        const uint64_t p = wide::Pow10U64[c];
+        uint64_t digits;  // below 10^c
         if (divisor64) {
+            const U128 t = U128(Lo64(r)) * p;
             uint64_t rem;
-            digits = DivRem128By64(Hi64(t), Lo64(t), Lo64(divisor), rem);  // below 10^c
+            digits = DivRem128By64(Hi64(t), Lo64(t), Lo64(divisor), rem);
             r = rem;
         } else {
-            digits = t / divisor;
+            const U128 t = r * p;
+            digits = static_cast<uint64_t>(t / divisor);
             r = t - digits * divisor;
         }
-        q = q * Pow10[c] + digits;
+        q = q * p + digits;
     };
 
     // A negative natural scale must reach 0 whatever the remainder.
@@ -259,8 +328,7 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
     bool up = false;
     bool rounded = false;
     while (r != 0 && scale < Decimal::MaxScale) {
-        int c = std::min(Decimal::MaxScale - scale, chunk);
-        while (c > 0 && q > Max96Div10[c]) --c;
+        const int c = std::min({Decimal::MaxScale - scale, chunk, FittingDigits(q)});
         if (c == 0) break;
         extend(c);
         if (q > Max96) {

@@ -85,9 +85,18 @@ public:
 
     Decimal operator-() const;
     Decimal operator+() const { return *this; }
-    friend Decimal operator+(const Decimal& a, const Decimal& b);
-    friend Decimal operator-(const Decimal& a, const Decimal& b);
-    friend Decimal operator*(const Decimal& a, const Decimal& b);
+    friend Decimal operator+(const Decimal& a, const Decimal& b) { return Add(a, b, false); }
+    friend Decimal operator-(const Decimal& a, const Decimal& b) { return Add(a, b, true); }
+    friend Decimal operator*(const Decimal& a, const Decimal& b) {
+        // Inline for 64-bit factors whose product needs no rounding; the rest out of line.
+        if ((a._hi | b._hi) == 0) {
+            const wide::U128 p = wide::U128(a.Low64()) * b.Low64();
+            const int scale = a.Scale() + b.Scale();
+            if (p != 0 && p <= wide::Max96 && scale <= MaxScale)
+                return Make(p, scale, ((a._flags ^ b._flags) & SignMask) != 0);
+        }
+        return Multiply(a, b);
+    }
     friend Decimal operator/(const Decimal& a, const Decimal& b);  // DivideByZeroError on 0
     friend Decimal operator%(const Decimal& a, const Decimal& b);
     Decimal& operator+=(const Decimal& b) { return *this = *this + b; }
@@ -119,6 +128,10 @@ private:
 
     wide::U128 Mag() const { return (wide::U128(_hi) << 64) | (uint64_t(_mid) << 32) | _lo; }
     // magnitude <= 2^96 - 1 and scale <= 28 are the caller's promise.
+    static Decimal Make(wide::U128 magnitude, uint32_t flags) {
+        return Decimal(static_cast<uint32_t>(magnitude), static_cast<uint32_t>(magnitude >> 32),
+                       static_cast<uint32_t>(magnitude >> 64), flags);
+    }
     static Decimal Make(wide::U128 magnitude, int scale, bool negative) {
         return Decimal(static_cast<uint32_t>(magnitude), static_cast<uint32_t>(magnitude >> 32),
                        static_cast<uint32_t>(magnitude >> 64),
@@ -128,6 +141,44 @@ private:
     // 96 bits and at most 28 fraction digits, half to even; OverflowError if it cannot fit.
     static Decimal Normalize(const wide::UInt192& exact, int scale, bool negative);
     static Decimal AddSigned(const Decimal& a, const Decimal& b, bool negateB);
+    static Decimal Multiply(const Decimal& a, const Decimal& b);
+    uint64_t Low64() const { return (uint64_t(_mid) << 32) | _lo; }
+
+    // a + b (or a - b), inline for 64-bit magnitudes whose scales differ by at most 19 digits
+    // and whose exact result fits; the rest out of line.
+    static Decimal Add(const Decimal& a, const Decimal& b, bool negateB) {
+        const uint32_t flagsB = b._flags ^ (negateB ? SignMask : 0u);
+        if ((a._hi | b._hi) == 0 && ((a._flags ^ flagsB) & ~SignMask) == 0) {
+            // Same scale, 64-bit magnitudes: the exact result always fits.
+            const uint64_t x = a.Low64();
+            const uint64_t y = b.Low64();
+            if (((a._flags ^ flagsB) & SignMask) == 0) {
+                const uint64_t sum = x + y;
+                return Decimal(static_cast<uint32_t>(sum), static_cast<uint32_t>(sum >> 32), sum < x ? 1u : 0u,
+                               a._flags);
+            }
+            // A zero difference keeps the sign of the first operand (-1.5 + 1.5 is -0.0).
+            if (x >= y) return Decimal(static_cast<uint32_t>(x - y), static_cast<uint32_t>((x - y) >> 32), 0, a._flags);
+            return Decimal(static_cast<uint32_t>(y - x), static_cast<uint32_t>((y - x) >> 32), 0, flagsB);
+        }
+        const int d = a.Scale() - b.Scale();
+        if ((a._hi | b._hi) == 0 && d >= -19 && d <= 19) {
+            // The one with fewer fraction digits scaled up to the other's: a 64 x 64-bit product.
+            const wide::U128 ma = d < 0 ? wide::U128(a.Low64()) * wide::Pow10U64[-d] : a.Low64();
+            const wide::U128 mb = d > 0 ? wide::U128(b.Low64()) * wide::Pow10U64[d] : b.Low64();
+            const uint32_t scaleFlags = (d < 0 ? b._flags : a._flags) & ~SignMask;
+            if ((wide::Hi64(ma) | wide::Hi64(mb)) >> 32 == 0) {
+                const uint32_t signA = a._flags & SignMask;
+                if (signA != (flagsB & SignMask)) {
+                    // A zero difference keeps the sign of the first operand (-1.5 + 1.5 is -0.0).
+                    return ma >= mb ? Make(ma - mb, scaleFlags | signA) : Make(mb - ma, scaleFlags | (flagsB & SignMask));
+                }
+                const wide::U128 sum = ma + mb;
+                if (wide::Hi64(sum) >> 32 == 0) return Make(sum, scaleFlags | signA);
+            }
+        }
+        return AddSigned(a, b, negateB);
+    }
     static constexpr unsigned long long Magnitude(long long v) {
         return v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     }

@@ -22,6 +22,17 @@ inline constexpr std::array<U128, 39> Pow10 = [] {
     return table;
 }();
 
+// 10^0 .. 10^19, all that fit in 64 bits.
+inline constexpr std::array<uint64_t, 20> Pow10U64 = [] {
+    std::array<uint64_t, 20> table{};
+    uint64_t p = 1;
+    for (auto& entry : table) {
+        entry = p;
+        p *= 10;
+    }
+    return table;
+}();
+
 // floor(Max96 / 10^k): a magnitude m can take k more digits (m * 10^k) iff m <= this.
 inline constexpr std::array<U128, 29> Max96Div10 = [] {
     std::array<U128, 29> table{};

@@ -69,10 +69,27 @@ def double_bits(r):
                                                            2.0 ** 96, 2.0 ** 96 - 2 ** 43, -0.0, 1e-28, 5e-29, 4.9e-29])))[0]
 
 
+TIE_MAKERS = ["0.5", "0.05", "2.5", "0.25", "1.5", "0.125", "5", "0.0000000000000000000000000005", "2", "0.2", "8", "0.4"]
+
+
+def division_tie(r):
+    """a / b exactly halfway between two quotients that use the whole 96 bits."""
+    b = r.choice([2, 4, 6, 8])
+    q = r.randrange(MAX // 10, MAX // b)
+    a = (2 * q + 1) * b // 2
+    sb = r.randrange(0, 10)
+    sa = min(28, sb + r.randrange(0, 19))
+    return text(a, sa, r.random() < 0.5), text(b, sb, r.random() < 0.5)
+
+
 def case(r):
     op = r.choice(["add", "sub", "mul", "div", "mod", "cmp", "add", "sub", "mul", "div", "div",
                    "parse", "parse", "fmt", "round", "trunc", "floor", "ceil",
                    "fromdouble", "fromfloat", "todouble", "toint64", "toint32"])
+    if op == "div" and r.random() < 0.2:
+        return [op, *division_tie(r)]
+    if op in ("add", "sub", "mul", "div") and r.random() < 0.2:
+        return [op, value(r), ("-" if r.random() < 0.3 else "") + r.choice(TIE_MAKERS)]
     if op in ("add", "sub", "mul", "div", "mod", "cmp"):
         return [op, value(r), value(r)]
     if op == "parse":
