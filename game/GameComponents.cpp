@@ -5,6 +5,8 @@
 #include <string>
 
 #include "game/engine/ActionButton.hpp"
+#include "game/engine/BuyButton.hpp"
+#include "game/engine/BuyLuxoryButton.hpp"
 #include "game/engine/ChristmasTree.hpp"
 #include "game/engine/Engine.hpp"
 #include "game/engine/Finder.hpp"
@@ -45,6 +47,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<OperatingSystemDependencies>("OperatingSystemDependencies");
     registry.Register<AudioSource>("AudioSource");
     registry.Register<AudioPlayer>("AudioPlayer");
+    // Projects: the buttons derive from GameButton, registered above.
+    registry.Register<BuyButton, GameButton>("BuyButton");
+    registry.Register<BuyLuxoryButton, GameButton>("BuyLuxoryButton");
     // Shop.
     registry.Register<GameShop>("GameShop");
 

@@ -286,7 +286,21 @@ public:
 
     // ---- Projects (EngineProjects.cpp) ----
 
+    // A project button's release: buys the next unit of `data` when the balance covers its
+    // price, the limit is not reached and the gross theft and kickbacks stay at or above zero.
+    void Buy(Data data);
+    // Orders the project buttons by base price and writes their names; with `reset` also lays
+    // them out twelve to a page from page 1 on.
     void InitializeBuyButtons(bool reset);
+
+    // The refresh of one project button, run by UpdateState for every button: enabled when the
+    // next unit is not blocked, is affordable and keeps the net theft and kickbacks at or above
+    // zero; then its labels.
+    static void RefreshBuyButton(BuyButton& button, Decimal tapNet, Decimal secNet, Decimal balance);
+    // Writes the button's labels unless they already show `count`.
+    static void UpdateBuyButton(BuyButton& button, int64_t count, const Income& income, bool limit);
+    // A button that goes leaves the label cache, so a new one at its address gets written.
+    static void ForgetBuyButton(const BuyButton* button);
 
     // ---- Inflation and corruption (EngineInflation.cpp) ----
 
@@ -303,9 +317,50 @@ public:
 
     // ---- Racket (EngineRacket.cpp) ----
 
+    // The racket button: once unlocked and ready, takes the lump sum and starts the wait.
+    void Racket();
+    // All-time earnings above one billion.
+    static bool RacketUnlocked(Decimal total);
+    // The wait since the last racket is over (strictly longer than the timeout).
+    static bool RacketReady();
+    // 14400 s less 288 s for each unit of Таймаут_рэкета.
+    static int CalcRacketTimeout();
+    // 5 percent for each unit of Эффективность_рэкета.
+    static Decimal CalcRacketBonus();
+    // Half a percent of the all-time earnings, damped above 10^13 and 10^16, plus the bonus; a
+    // Price of 9223372036854775807 on overflow.
+    static Price CalcRacketTotal();
+    // The wait left as "H:MM:SS" (empty once over) and its progress, 0 just after a racket.
+    static std::string GetRacketTimer(float& progress);
+    // "H:MM:SS" of a count of seconds, the hours not limited to 24 (the activity timers).
+    static std::string FormatTimer(Decimal seconds);
+    // Uses the comment line's text (after ShowComment) as a format filled with `args`.
+    void FillComment(const FormatArgs& args);
+
     // ---- Bribe (EngineBribe.cpp) ----
 
+    // The bribe button: asks for a visit 6 to 12 hours ahead, or collects within 300 s of it.
+    void Bribe();
+    // The bribe button opens from 300 s before the visit on; the timer counts down to it.
+    void BribeUpdate();
+    // The time to the visit as "H:MM:SS", empty once it is due.
+    static std::string GetBribeTimer();
+
     // ---- Forex (EngineForex.cpp) ----
+
+    // The forex buttons: start a trade, take the next step of the ladder, or cash the stake.
+    void ForexStartTrade();
+    void ForexContinueTrade();
+    void ForexStopTrade();
+    // The forex buttons, stakes, timers and bars.
+    void ForexUpdate();
+    // The smaller of balance and half a percent of the earnings, at least 10^6, damped above
+    // 10^12; a Price of 9223372036854775807 on overflow.
+    static Price CalcForexBet();
+    // The win chance in percent of the step reached: 85 at step 1 down to 50 from step 8.
+    static int CalcForexChance();
+    // The pause left after `timeSpan` seconds as "H:MM:SS", empty once over.
+    static std::string GetForexTimer(int64_t timeSpan);
 
     // ---- Money machine (EngineMoneyMachine.cpp) ----
 

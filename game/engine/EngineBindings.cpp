@@ -101,6 +101,16 @@ void Engine::BindMethods(MethodTable<Engine>& m) {
     m.Bind("HymnListened", &Engine::HymnListened);
     // Notifications.
     m.Bind("UpdateNotificationsButton", &Engine::UpdateNotificationsButton);
+    // Projects.
+    m.Bind("Buy", &Engine::Buy);
+    // Racket.
+    m.Bind("Racket", &Engine::Racket);
+    // Bribe.
+    m.Bind("Bribe", &Engine::Bribe);
+    // Forex.
+    m.Bind("ForexStartTrade", &Engine::ForexStartTrade);
+    m.Bind("ForexContinueTrade", &Engine::ForexContinueTrade);
+    m.Bind("ForexStopTrade", &Engine::ForexStopTrade);
 }
 
 }  // namespace velmora

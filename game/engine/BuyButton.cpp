@@ -1,0 +1,35 @@
+#include "game/engine/BuyButton.hpp"
+
+#include <string>
+
+#include "game/engine/Engine.hpp"
+#include "platform/Dispatch.hpp"
+#include "platform/FieldTable.hpp"
+#include "platform/Label.hpp"
+
+namespace velmora {
+
+BuyButton::~BuyButton() { Engine::ForgetBuyButton(this); }
+
+void BuyButton::Initialize() {
+    if (Price != nullptr && Thief != nullptr && Rollback != nullptr && Count != nullptr) return;
+    const SceneObject* parent = Object().Parent();
+    LogFormat("BuyButton of \"{0}\" lacks one of its labels Price, Thief, Rollback, Count",
+              {parent != nullptr ? parent->Name() : Object().Name()});
+}
+
+void BuyButton::ActionUp() {
+    if (Listener == nullptr || ListenerMethodUp.empty()) return;
+    SendMessage(*Listener, ListenerMethodUp, DataName(Data));
+}
+
+void BuyButton::Describe(FieldTable<BuyButton>& f) {
+    f.Field("Data", &BuyButton::Data);
+    f.Field("Description", &BuyButton::Description);
+    f.Field("Price", &BuyButton::Price);
+    f.Field("Thief", &BuyButton::Thief);
+    f.Field("Rollback", &BuyButton::Rollback);
+    f.Field("Count", &BuyButton::Count);
+}
+
+}  // namespace velmora

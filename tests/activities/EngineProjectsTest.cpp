@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/economy/Incomes.hpp"
+#include "game/engine/BuyButton.hpp"
+#include "game/engine/Engine.hpp"
+#include "tests/activities/ActivitiesFixture.hpp"
+
+namespace velmora {
+namespace {
+
+class ProjectsTest : public testing::ActivitiesFixture {
+protected:
+    // A project tile as the scene makes it: a holder object with the button and its labels.
+    BuyButton& AddProject(Data data, const std::string& name) {
+        SceneObject& holder = scene.CreateObject("Project:" + name);
+        BuyButton& button = AddButton<BuyButton>("BuyButton:" + name, &holder);
+        button.Data = data;
+        button.Description = &AddLabel(name + ".Description", &button.Object());
+        button.Price = &AddLabel(name + ".Price", &button.Object());
+        button.Thief = &AddLabel(name + ".Thief", &button.Object());
+        button.Rollback = &AddLabel(name + ".Rollback", &button.Object());
+        button.Count = &AddLabel(name + ".Count", &button.Object());
+        return button;
+    }
+
+    static std::vector<std::string> Labels(const BuyButton& b) {
+        return {b.Count->GetText(), b.Price->GetText(), b.Thief->GetText(), b.Rollback->GetText()};
+    }
+
+    // The refresh with the balance of the profile.
+    static void Refresh(BuyButton& button, Decimal tapNet = Decimal(1000), Decimal secNet = Decimal(1000)) {
+        Engine::UpdateCachedIncomes();
+        Engine::RefreshBuyButton(button, tapNet, secNet, Get(Data::Деньги));
+    }
+};
+
+TEST_F(ProjectsTest, ABuyTakesThePriceAndCountsTheUnit) {
+    Set(Data::Деньги, Decimal(50000));  // exactly the price: enough
+    engine->Buy(Data::Ремонт_дорог);
+    EXPECT_EQ(Get(Data::Деньги), Decimal::Zero);
+    EXPECT_EQ(Get(Data::Ремонт_дорог), Decimal(1));
+    EXPECT_EQ(Engine::CachedIncomes.at(Data::Ремонт_дорог).Level, 1);
+    EXPECT_EQ(Get(Data::Пожертвовано), Decimal::Zero);
+}
+
+TEST_F(ProjectsTest, RefusedBuysTakeNothing) {
+    const struct {
+        const char* Name;
+        Data Project;
+        const char* Owned;
+        const char* Money;
+    } rows[] = {
+        {"a balance one short of the price", Data::Ремонт_дорог, "0", "49999"},
+        {"the limit reached", Data::Таймаут_рэкета, "40", "1000000000000000000000"},
+        {"gross theft would go below zero", Data::Эффективность_рэкета, "0", "1000000000000000000000"},
+        {"gross kickbacks would go below zero", Data::Таймаут_рэкета, "0", "1000000000000000000000"},
+        {"a count no purchase reaches", Data::Ремонт_дорог, "10000000000000", "1000000000000000000000"},
+    };
+    for (const auto& row : rows) {
+        Profile::SetProfileData({});
+        Set(row.Project, Dec(row.Owned));
+        Set(Data::Деньги, Dec(row.Money));
+        Engine::UpdateCachedIncomes();
+        engine->Buy(row.Project);
+        EXPECT_EQ(Get(Data::Деньги), Dec(row.Money)) << row.Name;
+        EXPECT_EQ(Get(row.Project), Dec(row.Owned)) << row.Name;
+    }
+}
+
+TEST_F(ProjectsTest, CharityRaisesTheDonationsByThePrice) {
+    Set(Data::Благотворительность, Decimal(8));  // 1000 x 2^(8/4)
+    Set(Data::Деньги, Decimal(5000));
+    engine->Buy(Data::Благотворительность);
+    EXPECT_EQ(Get(Data::Деньги), Decimal(1000));
+    EXPECT_EQ(Get(Data::Пожертвовано), Decimal(4000));
+    EXPECT_EQ(Get(Data::Благотворительность), Decimal(9));
+}
+
+TEST_F(ProjectsTest, TheRefreshEnablesOnlyWhatCanBeBoughtWithoutGoingNegative) {
+    BuyButton& roads = AddProject(Data::Ремонт_дорог, "Ремонт_дорог");
+    BuyButton& racket = AddProject(Data::Эффективность_рэкета, "Эффективность_рэкета");
+    const struct {
+        const char* Name;
+        BuyButton* Button;
+        const char* Owned;
+        const char* Money;
+        int64_t TapNet;
+        bool Enabled;
+        const char* Price;
+    } rows[] = {
+        {"a balance equal to the price", &roads, "0", "50000", 1000, true, "50k"},
+        {"one short", &roads, "0", "49999", 1000, false, "50k"},
+        {"at the limit, whatever the balance", &racket, "40", "1000000000000000000000000", 1000000, false, "Max"},
+        {"net theft would go negative although affordable", &racket, "0", "1000000000000", 199999, false, "20kkk"},
+        {"net theft stays at zero", &racket, "0", "1000000000000", 200000, true, "20kkk"},
+    };
+    for (const auto& row : rows) {
+        Profile::SetProfileData({});
+        Set(row.Button->Data, Dec(row.Owned));
+        Set(Data::Деньги, Dec(row.Money));
+        Refresh(*row.Button, Decimal(row.TapNet));
+        EXPECT_EQ(row.Button->GetEnabled(), row.Enabled) << row.Name;
+        EXPECT_EQ(row.Button->Price->GetText(), row.Price) << row.Name;
+    }
+}
+
+TEST_F(ProjectsTest, AfterABuyTheButtonShowsTheNewCountTheNextPriceAndTheEffect) {
+    BuyButton& roads = AddProject(Data::Ремонт_дорог, "Ремонт_дорог");
+    Set(Data::Деньги, Decimal(60000));
+    Refresh(roads);
+    EXPECT_EQ(Labels(roads), (std::vector<std::string>{"x0", "50k", "+0", "+1k"}));
+    engine->Buy(Data::Ремонт_дорог);
+    Refresh(roads);
+    EXPECT_EQ(Labels(roads), (std::vector<std::string>{"x1", "55.3k", "+0", "+1k"}));
+    EXPECT_FALSE(roads.GetEnabled());  // 10000 left
+}
+
+TEST_F(ProjectsTest, TheLabelsAreWrittenOnlyWhenTheCountChanged) {
+    BuyButton& roads = AddProject(Data::Ремонт_дорог, "Ремонт_дорог");
+    const Income income = Incomes::GetIncome(Data::Ремонт_дорог, 2);
+    Engine::UpdateBuyButton(roads, 2, income, false);
+    roads.Price->SetText("stale");
+    Engine::UpdateBuyButton(roads, 2, income, false);
+    EXPECT_EQ(roads.Price->GetText(), "stale");
+    Engine::UpdateBuyButton(roads, 3, Incomes::GetIncome(Data::Ремонт_дорог, 3), false);
+    EXPECT_EQ(roads.Count->GetText(), "x3");
+    EXPECT_NE(roads.Price->GetText(), "stale");
+}
+
+TEST_F(ProjectsTest, OnlyABonusAboveATenthOfAPercentIsShownAsAPercentage) {
+    BuyButton& button = AddProject(Data::Банк, "Банк");
+    const struct {
+        const char* ThiefBonus;
+        const char* RollbackBonus;
+        int64_t Thief;
+        int64_t Rollback;
+        const char* ThiefText;
+        const char* RollbackText;
+    } rows[] = {
+        {"0.0005", "0", 2, 3, "+2k", "+3k"},  // 0.0005 is shown by its flat amount
+        {"0.002", "0.025", 2, 3, "+0.2%", "+2.5%"},
+        {"0", "-0.0005", -20, -5, "-20k", "-5k"},
+        {"0.001", "0.0011", 7, 0, "+7k", "+0.11%"},
+        {"-0.02", "0", 0, 0, "-2%", "+0"},
+    };
+    int64_t count = 0;
+    for (const auto& row : rows) {
+        Income income(Data::Банк, 10, row.Thief, row.Rollback, 0, Decimal(2), 500);
+        income.ThiefBonus = Dec(row.ThiefBonus);
+        income.RollbackBonus = Dec(row.RollbackBonus);
+        Engine::UpdateBuyButton(button, ++count, income, false);
+        EXPECT_EQ(button.Thief->GetText(), row.ThiefText) << row.ThiefBonus;
+        EXPECT_EQ(button.Rollback->GetText(), row.RollbackText) << row.RollbackBonus;
+    }
+}
+
+TEST_F(ProjectsTest, StartUpSortsByBasePriceLocalizesAndLaysOutOnlyOnReset) {
+    for (int i = 0; i <= 3; ++i) engine->Pages.push_back(&scene.CreateObject("Page" + std::to_string(i)));
+    Table.Texts["%Ремонт_дорог0%"] = "Roads";
+    // Scene order: 50k, 40k, 1k, 40k again (a copy), then 13 more of the cheapest.
+    std::vector<BuyButton*> buttons = {
+        &AddProject(Data::Ремонт_дорог, "Ремонт_дорог"),
+        &AddProject(Data::Борьба_с_нелегалами, "Борьба_с_нелегалами"),
+        &AddProject(Data::Благотворительность, "Благотворительность"),
+        &AddProject(Data::Борьба_с_нелегалами, "Борьба_с_нелегалами_2"),
+    };
+    for (int i = 0; i < 13; ++i) buttons.push_back(&AddProject(Data::Благотворительность, "Charity" + std::to_string(i)));
+
+    engine->InitializeBuyButtons(false);
+    EXPECT_EQ(buttons[0]->Description->GetText(), "Roads");
+    EXPECT_EQ(buttons[0]->Object().Parent()->Parent(), nullptr);  // the scene's layout stands
+
+    engine->InitializeBuyButtons(true);
+    // Sorted: 14 charities (scene order), the two 40k buttons (scene order), then 50k.
+    auto holder = [&](size_t i) { return buttons[i]->Object().Parent(); };
+    EXPECT_EQ(holder(2)->Parent(), engine->Pages[1]);
+    EXPECT_EQ(holder(2)->LocalPosition, (Vector3{-170, 0, 0}));
+    EXPECT_EQ(holder(4)->LocalPosition, (Vector3{0, 0, 0}));  // position 1
+    EXPECT_EQ(holder(13)->LocalPosition, (Vector3{0, -435, 0}));  // position 10
+    EXPECT_EQ(holder(14)->Parent(), engine->Pages[1]);            // position 11: the last of page 1
+    EXPECT_EQ(holder(14)->LocalPosition, (Vector3{170, -435, 0}));
+    EXPECT_EQ(holder(16)->Parent(), engine->Pages[2]);  // position 13
+    EXPECT_EQ(holder(16)->LocalPosition, (Vector3{0, 0, 0}));
+    EXPECT_EQ(holder(1)->Parent(), engine->Pages[2]);  // position 14
+    EXPECT_EQ(holder(1)->LocalPosition, (Vector3{170, 0, 0}));
+    EXPECT_EQ(holder(3)->LocalPosition, (Vector3{-170, -145, 0}));  // position 15
+    EXPECT_EQ(holder(0)->LocalPosition, (Vector3{0, -145, 0}));     // position 16
+}
+
+TEST_F(ProjectsTest, AButtonWithoutItsLabelsIsNamedInTheLog) {
+    SceneObject& holder = scene.CreateObject("Project:Bare");
+    AddButton<BuyButton>("BuyButton:Bare", &holder).Data = Data::Фильм;
+    engine->InitializeBuyButtons(false);
+    EXPECT_TRUE(DebugLogHas("Project:Bare"));
+}
+
+TEST_F(ProjectsTest, TheReleaseSendsTheProjectKeyToTheListener) {
+    BuyButton& roads = AddProject(Data::Ремонт_дорог, "Ремонт_дорог");
+    roads.Listener = engine;
+    roads.ListenerMethodUp = "Buy";
+    roads.Params = "5";  // not used by a project button
+    Set(Data::Деньги, Decimal(50000));
+    roads.ActionUp();
+    EXPECT_EQ(Get(Data::Ремонт_дорог), Decimal(1));
+}
+
+}  // namespace
+}  // namespace velmora
