@@ -9,6 +9,16 @@ static class DecimalReference
 {
     static readonly CultureInfo Inv = CultureInfo.InvariantCulture;
 
+    static readonly NumberFormatInfo Comma = MakeComma();
+
+    static NumberFormatInfo MakeComma()
+    {
+        var info = (NumberFormatInfo)NumberFormatInfo.InvariantInfo.Clone();
+        info.NumberDecimalSeparator = ",";
+        info.NumberGroupSeparator = ".";
+        return info;
+    }
+
     static decimal D(string s) { return decimal.Parse(s, Inv); }
 
     static string T(decimal d) { return d.ToString(Inv); }
@@ -32,6 +42,8 @@ static class DecimalReference
             case "cmp": return decimal.Compare(D(f[1]), D(f[2])).ToString(Inv);
             case "parse": return T(decimal.Parse(FromHex(f[1]), Inv));
             case "fmt": return D(f[1]).ToString(f[2], Inv);
+            case "parsecomma": return decimal.Parse(FromHex(f[1]), Comma).ToString(Comma);
+            case "fmtcomma": return D(f[1]).ToString(f[2], Comma);
             case "round": return T(Math.Round(D(f[1]), int.Parse(f[2], Inv)));
             case "trunc": return T(decimal.Truncate(D(f[1])));
             case "floor": return T(decimal.Floor(D(f[1])));

@@ -84,7 +84,7 @@ def division_tie(r):
 
 def case(r):
     op = r.choice(["add", "sub", "mul", "div", "mod", "cmp", "add", "sub", "mul", "div", "div",
-                   "parse", "parse", "fmt", "round", "trunc", "floor", "ceil",
+                   "parse", "parse", "fmt", "parsecomma", "fmtcomma", "round", "trunc", "floor", "ceil",
                    "fromdouble", "fromfloat", "todouble", "toint64", "toint32"])
     if op == "div" and r.random() < 0.2:
         return [op, *division_tie(r)]
@@ -92,9 +92,9 @@ def case(r):
         return [op, value(r), ("-" if r.random() < 0.3 else "") + r.choice(TIE_MAKERS)]
     if op in ("add", "sub", "mul", "div", "mod", "cmp"):
         return [op, value(r), value(r)]
-    if op == "parse":
+    if op in ("parse", "parsecomma"):
         return [op, parse_text(r).encode("utf-8").hex()]
-    if op == "fmt":
+    if op in ("fmt", "fmtcomma"):
         return [op, value(r), r.choice(["G29", "N0", "G", "", "N2", "G5", "N", "g3", "N4", "G1"])]
     if op == "round":
         return [op, value(r), str(r.randrange(0, 29))]
@@ -125,7 +125,7 @@ def main():
         if c[0] == "todouble" and int(a, 16) == struct.unpack("<q", struct.pack("<d", float(c[1])))[0] & ((1 << 64) - 1):
             continue  # ours is the nearest double; the reference may be a unit or two off
         differences += 1
-        shown = c if c[0] != "parse" else [c[0], repr(bytes.fromhex(c[1]).decode("utf-8"))]
+        shown = c if not c[0].startswith("parse") else [c[0], repr(bytes.fromhex(c[1]).decode("utf-8"))]
         print("\t".join(shown), "| ours:", a, "| reference:", b)
     print(f"{len(cases)} cases, {differences} differences", file=sys.stderr)
 

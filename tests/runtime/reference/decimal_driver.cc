@@ -19,6 +19,17 @@ std::string FromHex(const std::string& hex) {
     return out;
 }
 
+const velmora::Culture& Comma() {
+    static const velmora::Culture comma = [] {
+        velmora::Culture c;
+        c.Name = "comma";
+        c.DecimalSeparator = ",";
+        c.GroupSeparator = ".";
+        return c;
+    }();
+    return comma;
+}
+
 std::string Run(const std::vector<std::string>& f) {
     auto D = [](const std::string& s) { return Decimal::Parse(s); };
     const std::string& op = f[0];
@@ -30,6 +41,8 @@ std::string Run(const std::vector<std::string>& f) {
     if (op == "cmp") return std::to_string(Decimal::Compare(D(f[1]), D(f[2])));
     if (op == "parse") return Decimal::Parse(FromHex(f[1])).ToString();
     if (op == "fmt") return D(f[1]).ToString(f[2]);
+    if (op == "parsecomma") return Decimal::Parse(FromHex(f[1]), Comma()).ToString(Comma());
+    if (op == "fmtcomma") return D(f[1]).ToString(f[2], Comma());
     if (op == "round") return Decimal::Round(D(f[1]), std::stoi(f[2])).ToString();
     if (op == "trunc") return Decimal::Truncate(D(f[1])).ToString();
     if (op == "floor") return Decimal::Floor(D(f[1])).ToString();
