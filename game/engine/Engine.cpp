@@ -156,8 +156,9 @@ void Engine::DebugButtonUp() {
 }
 
 int Engine::GetClicks() const {
+    // A stored count below zero reads as zero.
     const int64_t clicks = CurrentPreferences().GetInt(_captchaKey, 0);
-    return static_cast<int>(std::clamp<int64_t>(clicks, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<int64_t>(clicks, 0, std::numeric_limits<int>::max()));
 }
 
 void Engine::SetClicks(int value) { CurrentPreferences().SetInt(_captchaKey, value); }

@@ -95,13 +95,13 @@ TEST_F(EngineLifecycleTest, CaptchaCountAtCreation) {
         bool captchaScheduled;
     };
     for (const Row& row : {Row{301, 2500, 0, false}, Row{300, 2500, 2500, true}, Row{300, 2000, 2000, false},
-                           Row{10, 2001, 2001, true}}) {
+                           Row{10, 2001, 2001, true}, Row{10, -5, -5, false}}) {
         SCOPED_TRACE("away " + std::to_string(row.away) + " s, count " + std::to_string(row.clicks));
         SaveProfileAgo(row.away);
         Prefs.SetInt(Md5::Encode("CaptchaKey"), row.clicks);
         Load(ControllerScene);
         EXPECT_EQ(Clicks(), row.clicksAfter);
-        EXPECT_EQ(Controller().GetClicks(), row.clicksAfter);
+        EXPECT_EQ(Controller().GetClicks(), std::max(row.clicksAfter, 0));  // a negative count reads as 0
         EXPECT_EQ(Get<TaskScheduler>("TaskScheduler").Tasks.size(), row.captchaScheduled ? 1u : 0u);
     }
 }
