@@ -1,6 +1,7 @@
-// The velmora executable. `--headless --script FILE` runs the scripted host; until the window
-// front end exists, a start with no options runs the host on a short built-in script.
+// The velmora executable: with no mode the game in a window; `--headless --script FILE` runs
+// the scripted host; `--screenshot FILE.png` draws a picture of the game without a display.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -9,6 +10,8 @@
 #include <string_view>
 
 #include "app/HeadlessHost.hpp"
+#include "app/Screenshot.hpp"
+#include "app/WindowHost.hpp"
 #include "platform/DebugLog.hpp"
 
 namespace {
@@ -35,8 +38,27 @@ bool ParseOffset(std::string_view text, TimeSpan& out) {
     return true;
 }
 
+// "450x900": a screen size in pixels.
+bool ParseSize(std::string_view text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    std::string w(text.substr(0, x)), h(text.substr(x + 1));
+    auto number = [](const std::string& digits, int& out) {
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(digits);
+        return out >= 16 && out <= 8192;
+    };
+    return number(w, width) && number(h, height);
+}
+
+const char* FrontEndUsage() {
+    return "       velmora [--data-dir DIR] [--lang English|Russian] [--size WxH]      (the game in a window)\n"
+           "       velmora --screenshot FILE.png [--after SECONDS] [--page N] [--lang L] [--data-dir DIR]\n"
+           "               [--clock ISO8601] [--utc-offset +03:00] [--size WxH]\n";
+}
+
 int Fail(const std::string& message) {
-    std::cerr << "velmora: " << message << "\n" << HeadlessHost::Usage();
+    std::cerr << "velmora: " << message << "\n" << HeadlessHost::Usage() << FrontEndUsage();
     return 2;
 }
 
@@ -45,7 +67,10 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
     HostOptions options;
     std::string script;
-    bool headless = false, verbose = false;
+    bool headless = false, verbose = false, clockGiven = false, languageGiven = false;
+    velmora::ScreenshotOptions shot;
+    bool screenshot = false;
+    int width = 450, height = 900;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&]() -> std::string {
@@ -64,6 +89,7 @@ int main(int argc, char** argv) {
                 auto utc = velmora::DateTime::ParseIso8601(text);
                 if (!utc) return Fail("--clock: not a date and time: " + text);
                 options.Clock = *utc;
+                clockGiven = true;
             } else if (a == "--utc-offset") {
                 std::string text = value();
                 if (!ParseOffset(text, options.UtcOffset)) return Fail("--utc-offset: expected +HH:MM, not " + text);
@@ -71,8 +97,26 @@ int main(int argc, char** argv) {
                 options.Language = value();
                 if (options.Language != "English" && options.Language != "Russian")
                     return Fail("--lang: English or Russian, not " + options.Language);
+                languageGiven = true;
+            } else if (a == "--screenshot") {
+                screenshot = true;
+                shot.File = value();
+            } else if (a == "--after") {
+                std::string text = value();
+                char* end = nullptr;
+                shot.After = std::strtod(text.c_str(), &end);
+                if (text.empty() || *end != '\0' || !(shot.After >= 0 && shot.After < 1e6))
+                    return Fail("--after: expected seconds, not " + text);
+            } else if (a == "--page") {
+                std::string text = value();
+                if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos)
+                    return Fail("--page: expected a page number, not " + text);
+                shot.Page = std::stoi(text);
+            } else if (a == "--size") {
+                std::string text = value();
+                if (!ParseSize(text, width, height)) return Fail("--size: expected WIDTHxHEIGHT in pixels, not " + text);
             } else if (a == "--help" || a == "-h") {
-                std::cout << HeadlessHost::Usage();
+                std::cout << HeadlessHost::Usage() << FrontEndUsage();
                 return 0;
             } else {
                 return Fail("unknown option " + std::string(a));
@@ -84,11 +128,25 @@ int main(int argc, char** argv) {
     // The debug log would mix with the answers on a terminal; --verbose shows it on stderr.
     velmora::DebugLog::SetEcho(verbose);
 
+    if (screenshot) {
+        if (headless) return Fail("--screenshot and --headless are two modes; give one");
+        shot.Scene = options.Scene;
+        shot.DataDir = options.DataDir;
+        if (languageGiven) shot.Language = options.Language;
+        if (clockGiven) shot.Clock = options.Clock;
+        shot.UtcOffset = options.UtcOffset;
+        shot.Width = width;
+        shot.Height = height;
+        return velmora::Screenshot(shot).Run();
+    }
     if (!headless) {
-        // No window yet: show a minute of the game through the host.
-        std::istringstream demo("advance 60\ndump\n");
-        HeadlessHost host(options);
-        return host.Run(demo, "(built-in)");
+        velmora::WindowOptions window;
+        window.Scene = options.Scene;
+        window.DataDir = options.DataDir;
+        if (languageGiven) window.Language = options.Language;
+        window.Width = width;
+        window.Height = height;
+        return velmora::WindowHost(window).Run();
     }
     if (script.empty()) return Fail("--headless needs --script FILE (or - for standard input)");
     HeadlessHost host(options);

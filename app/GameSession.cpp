@@ -1,0 +1,82 @@
+#include "app/GameSession.hpp"
+
+#include <cstdlib>
+
+#include "game/GameComponents.hpp"
+#include "game/state/Profile.hpp"
+#include "game/ui/ScreenManager.hpp"
+#include "platform/Audio.hpp"
+#include "platform/ComponentRegistry.hpp"
+#include "platform/LocalizationTable.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SceneLoader.hpp"
+#include "platform/SceneTeardown.hpp"
+#include "platform/SqlitePreferences.hpp"
+
+namespace velmora {
+
+GameSession::GameSession(std::unique_ptr<IAudio> audio) : _audio(std::move(audio)) {
+    static bool registered = false;
+    if (!registered) {
+        RegisterGameComponents(ComponentRegistry::Instance());
+        registered = true;
+    }
+    SetCurrentAudio(_audio.get());
+}
+
+GameSession::~GameSession() {
+    Scene::SetCurrent(nullptr);
+    _scene.reset();
+    RunSceneTeardown();
+    Profile::SetProfileData({});
+    SetCurrentLocalization(nullptr);
+    SetCurrentPreferences(nullptr);
+    SetCurrentAudio(nullptr);
+}
+
+void GameSession::SetSystemLanguage(std::string_view language) {
+    // The system language as the game reads it (SDL takes it from LANGUAGE first).
+    setenv("LANGUAGE", language == "Russian" ? "ru" : "en", 1);
+}
+
+std::filesystem::path GameSession::DefaultSceneFile() { return std::filesystem::path(VELMORA_ASSETS_DIR) / "scene.json"; }
+
+void GameSession::Start(const std::filesystem::path& sceneFile, int width, int height) {
+    _preferences = std::make_unique<SqlitePreferences>(SqlitePreferences::DefaultPath());
+    SetCurrentPreferences(_preferences.get());
+    _localization = std::make_unique<LocalizationTable>();
+    _localization->LoadFolder(std::filesystem::path(VELMORA_ASSETS_DIR) / "localization");
+    SetCurrentLocalization(_localization.get());
+    _scene = std::make_unique<Scene>();
+    Scene::SetCurrent(_scene.get());
+    // The screen is known before the scene wakes: the camera's aspect is read at creation.
+    _scene->SetScreenSize(width, height);
+    SceneLoader::Load(*_scene, sceneFile);
+    _scene->AwakeAll();
+}
+
+void GameSession::Resize(int width, int height) {
+    if (width == _scene->ScreenWidth() && height == _scene->ScreenHeight()) return;
+    _scene->SetScreenSize(width, height);
+    // The adaptation belongs to the creation of the scene; a window that changes shape is a
+    // new screen, so it runs again (it only sets the design height and the navigation bar).
+    for (ScreenManager* manager : _scene->FindObjectsOfType<ScreenManager>()) manager->Awake();
+}
+
+void GameSession::ReplaceAudio(std::unique_ptr<IAudio> audio) {
+    audio->SetMuted(_audio->IsMuted());
+    SetCurrentAudio(audio.get());
+    _audio = std::move(audio);
+}
+
+Component* GameSession::Find(std::string_view typeName) const {
+    const ComponentRegistry& registry = ComponentRegistry::Instance();
+    const ComponentType* type = registry.Find(typeName);
+    if (!type) return nullptr;
+    for (SceneObject* o : _scene->AllObjects(false))
+        for (const auto& c : o->Components())
+            if (const ComponentType* t = registry.TypeOf(*c); t && t->IsA(*type)) return c.get();
+    return nullptr;
+}
+
+}  // namespace velmora

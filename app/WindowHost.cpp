@@ -1,0 +1,147 @@
+#include "app/WindowHost.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+
+#include "app/GameSession.hpp"
+#include "platform/Application.hpp"
+#include "platform/Audio.hpp"
+#include "platform/DataFolder.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SdlInput.hpp"
+#include "platform/SdlRenderer.hpp"
+
+namespace velmora {
+
+namespace {
+
+// Taken while the program's statics start, before main: the reference of start-up times.
+const auto g_programStart = std::chrono::steady_clock::now();
+
+int Refuse(const std::string& message) {
+    std::fprintf(stderr, "velmora: %s\n", message.c_str());
+    return 1;
+}
+
+bool Set(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+void ReportFirstFrame() {
+    const double sinceStart = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_programStart).count();
+    const double unixMs =
+        std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::fprintf(stderr, "velmora: first frame presented at %.3f ms unix time, %.1f ms after the program started\n", unixMs,
+                 sinceStart);
+}
+
+}  // namespace
+
+int WindowHost::Run() {
+    // Without a display SDL would fall back to an invisible off-screen window and the game
+    // would run unseen; an explicit SDL_VIDEODRIVER (dummy in tests) is the caller's choice.
+    const bool driverChosen = Set("SDL_VIDEODRIVER");
+    if (!driverChosen && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
+        return Refuse("no display to open the window on (DISPLAY is not set). Start it from a desktop session or "
+                      "under xvfb-run, or take a picture without a display: velmora --screenshot FILE.png");
+    // One source of touches each (see SdlInput): SDL makes no copies of either kind.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A few sprites and texts, drawn only when they change: SDL's own software renderer does
+    // it in a few milliseconds on any display and spares loading a GL driver at start (a
+    // software GL such as Mesa's takes a tenth of a second to load). SDL_RENDER_DRIVER and
+    // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Refuse(std::string("cannot open a window: ") + SDL_GetError());
+    struct SdlQuit {
+        ~SdlQuit() { SDL_Quit(); }
+    } sdlQuit;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driverChosen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+        return Refuse(std::string("no display to open the window on (SDL found only the \"") + driver + "\" video driver)");
+
+    SDL_Window* window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.Width,
+                                          _options.Height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) return Refuse(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(window, 200, 300);
+    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, 0);
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer) {
+        SDL_DestroyWindow(window);
+        return Refuse(std::string("cannot draw in the window: ") + SDL_GetError());
+    }
+    auto screenSize = [&](int& w, int& h, float& scaleX, float& scaleY) {
+        int windowW = 0, windowH = 0;
+        SDL_GetWindowSize(window, &windowW, &windowH);
+        if (SDL_GetRendererOutputSize(sdlRenderer, &w, &h) != 0 || w <= 0 || h <= 0) {
+            w = windowW;
+            h = windowH;
+        }
+        scaleX = windowW > 0 ? static_cast<float>(w) / static_cast<float>(windowW) : 1;
+        scaleY = windowH > 0 ? static_cast<float>(h) / static_cast<float>(windowH) : 1;
+    };
+
+    int status = 0;
+    {
+        if (!_options.DataDir.empty()) DataFolder::SetOverride(_options.DataDir);
+        if (_options.Language) GameSession::SetSystemLanguage(*_options.Language);
+        // Opening the sound device takes a tenth of a second where there is none (ALSA looks
+        // for one); the game starts silent and gets its sound once the first frame is up.
+        GameSession session(std::make_unique<NullAudio>());
+        int width = 0, height = 0;
+        float scaleX = 1, scaleY = 1;
+        screenSize(width, height, scaleX, scaleY);
+        try {
+            session.Start(_options.Scene.empty() ? GameSession::DefaultSceneFile() : std::filesystem::path(_options.Scene), width, height);
+        } catch (const std::exception& e) {
+            status = Refuse(std::string("the scene does not load: ") + e.what());
+        }
+        if (status == 0) {
+            Scene& scene = session.GetScene();
+            SdlRenderer renderer(sdlRenderer, std::filesystem::path(VELMORA_ASSETS_DIR) / "sprites");
+            SdlInput input(scene);
+            input.SetPixelScale(scaleX, scaleY);
+            const char* firstFrame = std::getenv("VELMORA_FIRST_FRAME");
+            bool presented = false, stop = false;
+            auto pump = [&] {
+                SDL_Event event;
+                while (SDL_PollEvent(&event)) input.Handle(event);
+                if (input.TakeResized()) {
+                    screenSize(width, height, scaleX, scaleY);
+                    input.SetPixelScale(scaleX, scaleY);
+                    session.Resize(width, height);
+                    renderer.Invalidate();
+                }
+                if (input.TakeExposed()) renderer.Invalidate();
+                return !stop && !input.ShouldQuit(SDL_GetTicks64());
+            };
+            auto render = [&] {
+                if (!renderer.Collect(scene)) return;
+                renderer.Draw();
+                SDL_RenderPresent(sdlRenderer);
+                if (presented) return;
+                presented = true;
+                if (firstFrame) {
+                    ReportFirstFrame();
+                    stop = std::strcmp(firstFrame, "exit") == 0;
+                }
+                if (!stop) session.ReplaceAudio(std::make_unique<SdlAudio>());
+            };
+            Application(scene).Run(pump, render);
+        }
+    }
+    SDL_DestroyRenderer(sdlRenderer);
+    SDL_DestroyWindow(window);
+    return status;
+}
+
+}  // namespace velmora

@@ -1,0 +1,91 @@
+#pragma once
+// Draws what the scene holds with an SDL renderer (a window's or a software one on a surface):
+// every enabled Sprite, Label and Texture of an active object, with its final colour (tint
+// times the Panel alphas on its object and above it), lower Depth first and, at equal depth, in scene order
+// (parents before children, later siblings on top). Positions are the scene's UI units: the
+// screen's height is the UI root's design height, the origin at the centre, y up.
+//
+// Collect builds the list of what to draw and says whether it differs from the list drawn
+// last, so a window redraws only when something changed.
+#include <SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Color.hpp"
+#include "platform/Label.hpp"
+#include "platform/SpriteSheet.hpp"
+#include "platform/TextRenderer.hpp"
+#include "platform/Vector3.hpp"
+
+namespace velmora {
+
+class Scene;
+class SceneObject;
+class Texture;
+class Widget;
+
+class SdlRenderer {
+public:
+    // Sprites from `spritesFolder` (with its sprites.json); texts in `fontPath` ("" finds DejaVu Sans).
+    SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& spritesFolder, std::string fontPath = {});
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // What the screen of `scene` shows now; true when that differs from what was last drawn.
+    bool Collect(const Scene& scene);
+    // Clears the target and draws what Collect gathered (it does not present).
+    void Draw();
+    // The next Collect reports a change (the window was exposed or resized).
+    void Invalidate() { _drawn.clear(); _forced = true; }
+
+    // One thing to draw, in screen pixels (top left origin, y down).
+    struct Item {
+        enum class Kind { Sprite, Label, Texture } What = Kind::Sprite;
+        const Widget* Source = nullptr;
+        float X = 0, Y = 0, W = 0, H = 0;  // the widget's box
+        float ScaleX = 1, ScaleY = 1;      // pixels per unscaled pixel (sprite borders, text)
+        bool FlipX = false, FlipY = false;
+        velmora::Color Color;
+        float Fill = 1;
+        std::string Text;  // the sprite name or the label text
+        int FontPixels = 0;
+        int WrapPixels = 0;
+        TextAlignment Alignment = TextAlignment::Center;
+        const void* Pixels = nullptr;  // a Texture's pixel buffer
+        int PixelWidth = 0, PixelHeight = 0;
+        friend bool operator==(const Item&, const Item&) = default;
+    };
+    const std::vector<Item>& Items() const { return _items; }
+    // The colour the screen is cleared with, where nothing is drawn.
+    static constexpr SDL_Color Background{22, 26, 34, 255};
+
+private:
+    struct View {
+        const Scene& Screen;
+        float UnitsPerPixel;
+        float HalfWidth;
+        float HalfHeight;
+    };
+    void Visit(const SceneObject& object, Vector3 position, Vector3 scale, float alpha, const View& view);
+    void DrawTexture(const Item& item);
+
+    SDL_Renderer* _renderer;
+    SpriteSheet _sprites;
+    TextRenderer _texts;
+    std::vector<Item> _items;
+    std::vector<Item> _drawn;
+    bool _forced = true;
+    struct Uploaded {
+        SDL_Texture* Texture = nullptr;
+        const void* Pixels = nullptr;
+        int Width = 0, Height = 0;
+        bool Seen = false;
+    };
+    std::map<const velmora::Texture*, Uploaded> _uploads;
+};
+
+}  // namespace velmora

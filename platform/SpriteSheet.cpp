@@ -1,0 +1,144 @@
+#include "platform/SpriteSheet.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/Color.hpp"
+#include "platform/DebugLog.hpp"
+
+namespace velmora {
+
+namespace {
+
+Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+// Splits [from, to) at the two borders; when the borders do not fit, they shrink alike.
+std::array<int, 4> Cuts(int from, int to, float first, float second) {
+    const float span = static_cast<float>(to - from);
+    if (first + second > span && first + second > 0) {
+        const float k = span / (first + second);
+        first *= k;
+        second *= k;
+    }
+    const int a = from + static_cast<int>(std::lround(first));
+    const int b = std::max(a, to - static_cast<int>(std::lround(second)));
+    return {from, a, b, to};
+}
+
+}  // namespace
+
+SpriteSheet::SpriteSheet(SDL_Renderer* renderer, std::filesystem::path folder)
+    : _renderer(renderer), _folder(std::move(folder)) {
+    const std::filesystem::path index = _folder / "sprites.json";
+    std::ifstream in(index);
+    if (!in) {
+        DebugLog::Error("Sprites: cannot read " + index.string() + "; no sprite will be drawn");
+        return;
+    }
+    try {
+        const nlohmann::json json = nlohmann::json::parse(in);
+        for (const auto& [name, item] : json.at("sprites").items()) {
+            Entry e;
+            e.File = item.at("file").get<std::string>();
+            e.Width = item.value("width", 0);
+            e.Height = item.value("height", 0);
+            if (item.contains("border")) {
+                const auto& b = item.at("border");
+                for (size_t i = 0; i < 4 && i < b.size(); ++i) e.Border[i] = std::max(0, b.at(i).get<int>());
+            }
+            if (item.value("fill", std::string("horizontal")) == "vertical") e.Fill = FillDirection::Vertical;
+            _entries.emplace(name, std::move(e));
+        }
+    } catch (const std::exception& ex) {
+        DebugLog::Error("Sprites: " + index.string() + " is damaged (" + ex.what() + "); no sprite will be drawn");
+        _entries.clear();
+    }
+}
+
+SpriteSheet::~SpriteSheet() {
+    for (auto& [name, e] : _entries)
+        if (e.Texture) SDL_DestroyTexture(e.Texture);
+}
+
+const SpriteSheet::Entry* SpriteSheet::Find(std::string_view name) {
+    auto it = _entries.find(name);
+    if (it == _entries.end()) {
+        if (!name.empty() && _unknownLogged.emplace(std::string(name), true).second)
+            DebugLog::Warning("Sprites: no sprite named \"" + std::string(name) + "\"");
+        return nullptr;
+    }
+    Entry& e = it->second;
+    if (e.Failed) return nullptr;
+    if (!e.Texture) {
+        const std::string path = (_folder / e.File).string();
+        e.Texture = IMG_LoadTexture(_renderer, path.c_str());
+        if (!e.Texture) {
+            e.Failed = true;
+            DebugLog::Error("Sprites: " + path + " does not load (" + IMG_GetError() + ")");
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(e.Texture, SDL_BLENDMODE_BLEND);
+        int w = 0, h = 0;
+        SDL_QueryTexture(e.Texture, nullptr, nullptr, &w, &h);
+        // The file is the truth for the source rectangles; the index only says what it expects.
+        if (e.Width != w || e.Height != h) {
+            if (e.Width != 0 || e.Height != 0)
+                DebugLog::Warning("Sprites: " + path + " is " + std::to_string(w) + "x" + std::to_string(h) +
+                                  ", not the size its index gives");
+            e.Width = w;
+            e.Height = h;
+        }
+    }
+    return &e;
+}
+
+void SpriteSheet::Draw(const Entry& sprite, SDL_Rect dest, float borderScaleX, float borderScaleY, Color tint,
+                       float fill, bool flipX, bool flipY) {
+    if (!sprite.Texture || dest.w <= 0 || dest.h <= 0 || fill <= 0) return;
+    const Uint8 alpha = Channel(tint.a);
+    if (alpha == 0) return;
+    SDL_SetTextureColorMod(sprite.Texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+    SDL_SetTextureAlphaMod(sprite.Texture, alpha);
+    const bool clipped = fill < 1;
+    if (clipped) {
+        // The whole face is laid out and only the filled part shows, so a sliced bar keeps its
+        // rounded start and the picture does not squeeze as it fills.
+        SDL_Rect clip = dest;
+        if (sprite.Fill == FillDirection::Horizontal) {
+            clip.w = static_cast<int>(std::lround(static_cast<float>(dest.w) * fill));
+        } else {
+            clip.h = static_cast<int>(std::lround(static_cast<float>(dest.h) * fill));
+            clip.y = dest.y + dest.h - clip.h;
+        }
+        if (clip.w <= 0 || clip.h <= 0) return;
+        SDL_RenderSetClipRect(_renderer, &clip);
+    }
+    if (sprite.Sliced()) {
+        DrawSliced(sprite, dest, borderScaleX, borderScaleY);
+    } else {
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyEx(_renderer, sprite.Texture, nullptr, &dest, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+    if (clipped) SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void SpriteSheet::DrawSliced(const Entry& sprite, SDL_Rect dest, float borderScaleX, float borderScaleY) {
+    const auto& b = sprite.Border;
+    const std::array<int, 4> sx = Cuts(0, sprite.Width, static_cast<float>(b[0]), static_cast<float>(b[2]));
+    const std::array<int, 4> sy = Cuts(0, sprite.Height, static_cast<float>(b[1]), static_cast<float>(b[3]));
+    const std::array<int, 4> dx = Cuts(dest.x, dest.x + dest.w, b[0] * borderScaleX, b[2] * borderScaleX);
+    const std::array<int, 4> dy = Cuts(dest.y, dest.y + dest.h, b[1] * borderScaleY, b[3] * borderScaleY);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            const SDL_Rect from{sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]};
+            const SDL_Rect to{dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]};
+            if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) continue;
+            SDL_RenderCopy(_renderer, sprite.Texture, &from, &to);
+        }
+}
+
+}  // namespace velmora

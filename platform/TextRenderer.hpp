@@ -1,0 +1,94 @@
+#pragma once
+// Draws label texts with SDL_ttf: inline colour tags, wrapping at a width, alignment. Rendered
+// texts are kept as white textures by text and pixel size and tinted when drawn, so a fading
+// or recoloured label reuses its texture; textures, layouts and fonts not used for a while
+// are dropped (EndFrame).
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Color.hpp"
+#include "platform/Label.hpp"
+
+namespace velmora {
+
+class TextRenderer {
+public:
+    // How many draws a cached texture, layout or font survives unused.
+    static constexpr int64_t KeepDraws = 30;
+
+    struct Segment {
+        std::string Text;
+        velmora::Color Color;  // the tag colour (white outside tags)
+        int X = 0;             // from the start of the line, in raster pixels
+    };
+    struct Line {
+        std::vector<Segment> Segments;
+        int Width = 0;
+    };
+    struct Layout {
+        std::vector<Line> Lines;
+        int LineSkip = 0;
+        int Height = 0;  // of the whole block, in raster pixels
+    };
+
+    // `fontPath` "" finds the system's DejaVu Sans. Without a font, texts are not drawn (logged).
+    TextRenderer(SDL_Renderer* renderer, std::string fontPath = {});
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // DejaVu Sans from the usual system folders (Debian's fonts-dejavu-core first), or "".
+    static std::string FindFont();
+    bool HasFont() const { return !_fontPath.empty(); }
+
+    // The text broken into lines no wider than `wrapWidth` raster pixels (0: only at "\n"); a
+    // word wider than the line is cut between characters.
+    const Layout& LayOut(std::string_view text, int pixelSize, int wrapWidth);
+
+    // Draws `text` laid out at `pixelSize` and `wrapWidth`, the block centred vertically in
+    // `box` (screen pixels) and aligned in it, raster pixels scaled by `scaleX`/`scaleY`,
+    // each segment's colour multiplied by `base`.
+    void Draw(std::string_view text, int pixelSize, int wrapWidth, TextAlignment alignment, SDL_FRect box, float scaleX,
+              float scaleY, velmora::Color base);
+
+    // Ends one draw of the screen: forgets what was not used for KeepDraws draws.
+    void EndFrame();
+    size_t CachedTextures() const { return _textures.size(); }
+
+private:
+    struct CachedTexture {
+        SDL_Texture* Texture = nullptr;
+        int Width = 0;
+        int Height = 0;
+        int64_t Used = 0;
+    };
+    struct CachedLayout {
+        Layout Value;
+        int64_t Used = 0;
+    };
+    struct CachedFont {
+        TTF_Font* Font = nullptr;
+        int64_t Used = 0;
+    };
+
+    TTF_Font* Font(int pixelSize);
+    int Measure(TTF_Font* font, std::string_view text);
+    const CachedTexture* Texture(std::string_view text, int pixelSize);
+    Layout Build(std::string_view text, TTF_Font* font, int wrapWidth);
+
+    SDL_Renderer* _renderer;
+    std::string _fontPath;
+    int64_t _draw = 0;
+    bool _ttfStarted = false;
+    std::map<int, CachedFont> _fonts;
+    std::map<std::string, CachedTexture, std::less<>> _textures;
+    std::map<std::string, CachedLayout, std::less<>> _layouts;
+};
+
+}  // namespace velmora
