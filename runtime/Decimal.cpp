@@ -245,7 +245,7 @@ Decimal Decimal::AddSigned(const Decimal& a, const Decimal& b, bool negateB) {
 }
 
 
-Decimal Decimal::operator-() const { return Decimal(_lo, _mid, _hi, _flags ^ SignMask); }
+Decimal Decimal::operator-() const { return Decimal(_low, _hi, _flags ^ SignMask); }
 
 Decimal Decimal::Multiply(const Decimal& a, const Decimal& b) {
     const bool negative = a.IsNegative() != b.IsNegative();
@@ -411,7 +411,7 @@ Decimal Decimal::Round(Decimal value, int digits) {
 Decimal Decimal::Truncate(Decimal value) { return RoundTo(value, 0, RoundMode::Truncate); }
 Decimal Decimal::Floor(Decimal value) { return RoundTo(value, 0, RoundMode::Floor); }
 Decimal Decimal::Ceiling(Decimal value) { return RoundTo(value, 0, RoundMode::Ceiling); }
-Decimal Decimal::Abs(Decimal value) { return Decimal(value._lo, value._mid, value._hi, value._flags & ~SignMask); }
+Decimal Decimal::Abs(Decimal value) { return Decimal(value._low, value._hi, value._flags & ~SignMask); }
 Decimal Decimal::Max(Decimal a, Decimal b) { return Compare(a, b) >= 0 ? a : b; }
 Decimal Decimal::Min(Decimal a, Decimal b) { return Compare(a, b) < 0 ? a : b; }
 

@@ -23,13 +23,11 @@ public:
     constexpr Decimal(int v) : Decimal(static_cast<long long>(v)) {}
     constexpr Decimal(long v) : Decimal(static_cast<long long>(v)) {}
     constexpr Decimal(long long v)
-        : _lo(static_cast<uint32_t>(Magnitude(v))),
-          _mid(static_cast<uint32_t>(Magnitude(v) >> 32)),
-          _flags(v < 0 ? SignMask : 0) {}
+        : _low(Magnitude(v)), _flags(v < 0 ? SignMask : 0) {}
     constexpr Decimal(unsigned v) : Decimal(static_cast<unsigned long long>(v)) {}
     constexpr Decimal(unsigned long v) : Decimal(static_cast<unsigned long long>(v)) {}
     constexpr Decimal(unsigned long long v)
-        : _lo(static_cast<uint32_t>(v)), _mid(static_cast<uint32_t>(v >> 32)) {}
+        : _low(v) {}
 
     // Raw parts: magnitude = hi:mid:lo (96 bits), scale 0..28. Throws ArgumentOutOfRangeError
     // for a scale above 28.
@@ -78,9 +76,9 @@ public:
 
     int Scale() const { return static_cast<int>((_flags >> 16) & 0xFF); }
     bool IsNegative() const { return (_flags & SignMask) != 0; }  // also true for -0
-    bool IsZero() const { return (_lo | _mid | _hi) == 0; }
-    uint32_t Lo() const { return _lo; }
-    uint32_t Mid() const { return _mid; }
+    bool IsZero() const { return (_low | _hi) == 0; }
+    uint32_t Lo() const { return static_cast<uint32_t>(_low); }
+    uint32_t Mid() const { return static_cast<uint32_t>(_low >> 32); }
     uint32_t Hi() const { return _hi; }
 
     Decimal operator-() const;
@@ -124,25 +122,23 @@ private:
     static constexpr int ScaleShift = 16;
 
     constexpr Decimal(uint32_t lo, uint32_t mid, uint32_t hi, uint32_t flags)
-        : _lo(lo), _mid(mid), _hi(hi), _flags(flags) {}
+        : _low((uint64_t(mid) << 32) | lo), _hi(hi), _flags(flags) {}
+    constexpr Decimal(uint64_t low, uint32_t hi, uint32_t flags) : _low(low), _hi(hi), _flags(flags) {}
 
-    wide::U128 Mag() const { return (wide::U128(_hi) << 64) | (uint64_t(_mid) << 32) | _lo; }
+    wide::U128 Mag() const { return (wide::U128(_hi) << 64) | _low; }
     // magnitude <= 2^96 - 1 and scale <= 28 are the caller's promise.
     static Decimal Make(wide::U128 magnitude, uint32_t flags) {
-        return Decimal(static_cast<uint32_t>(magnitude), static_cast<uint32_t>(magnitude >> 32),
-                       static_cast<uint32_t>(magnitude >> 64), flags);
+        return Decimal(static_cast<uint64_t>(magnitude), static_cast<uint32_t>(magnitude >> 64), flags);
     }
     static Decimal Make(wide::U128 magnitude, int scale, bool negative) {
-        return Decimal(static_cast<uint32_t>(magnitude), static_cast<uint32_t>(magnitude >> 32),
-                       static_cast<uint32_t>(magnitude >> 64),
-                       (negative ? SignMask : 0u) | (static_cast<uint32_t>(scale) << ScaleShift));
+        return Make(magnitude, (negative ? SignMask : 0u) | (static_cast<uint32_t>(scale) << ScaleShift));
     }
     // The one rounding rule: the exact value exact / 10^scale (scale may exceed 28) brought to
     // 96 bits and at most 28 fraction digits, half to even; OverflowError if it cannot fit.
     static Decimal Normalize(const wide::UInt192& exact, int scale, bool negative);
     static Decimal AddSigned(const Decimal& a, const Decimal& b, bool negateB);
     static Decimal Multiply(const Decimal& a, const Decimal& b);
-    uint64_t Low64() const { return (uint64_t(_mid) << 32) | _lo; }
+    uint64_t Low64() const { return _low; }
 
     // a + b (or a - b), inline for 64-bit magnitudes whose scales differ by at most 19 digits
     // and whose exact result fits; the rest out of line.
@@ -154,12 +150,10 @@ private:
             const uint64_t y = b.Low64();
             if (((a._flags ^ flagsB) & SignMask) == 0) {
                 const uint64_t sum = x + y;
-                return Decimal(static_cast<uint32_t>(sum), static_cast<uint32_t>(sum >> 32), sum < x ? 1u : 0u,
-                               a._flags);
+                return Decimal(sum, sum < x ? 1u : 0u, a._flags);
             }
             // A zero difference keeps the sign of the first operand (-1.5 + 1.5 is -0.0).
-            if (x >= y) return Decimal(static_cast<uint32_t>(x - y), static_cast<uint32_t>((x - y) >> 32), 0, a._flags);
-            return Decimal(static_cast<uint32_t>(y - x), static_cast<uint32_t>((y - x) >> 32), 0, flagsB);
+            return x >= y ? Decimal(x - y, 0, a._flags) : Decimal(y - x, 0, flagsB);
         }
         const int d = a.Scale() - b.Scale();
         if ((a._hi | b._hi) == 0 && d >= -19 && d <= 19) {
@@ -183,8 +177,7 @@ private:
         return v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     }
 
-    uint32_t _lo = 0;
-    uint32_t _mid = 0;
+    uint64_t _low = 0;  // lo | mid << 32: the magnitude's low 64 bits
     uint32_t _hi = 0;
     uint32_t _flags = 0;  // bit 31: sign; bits 16..23: scale
 };
