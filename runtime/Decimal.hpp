@@ -22,12 +22,10 @@ public:
     constexpr Decimal() = default;  // 0, scale 0
     constexpr Decimal(int v) : Decimal(static_cast<long long>(v)) {}
     constexpr Decimal(long v) : Decimal(static_cast<long long>(v)) {}
-    constexpr Decimal(long long v)
-        : _low(Magnitude(v)), _flags(v < 0 ? SignMask : 0) {}
+    constexpr Decimal(long long v) : _low(Magnitude(v)), _flags(v < 0 ? SignMask : 0) {}
     constexpr Decimal(unsigned v) : Decimal(static_cast<unsigned long long>(v)) {}
     constexpr Decimal(unsigned long v) : Decimal(static_cast<unsigned long long>(v)) {}
-    constexpr Decimal(unsigned long long v)
-        : _low(v) {}
+    constexpr Decimal(unsigned long long v) : _low(v) {}
 
     // Raw parts: magnitude = hi:mid:lo (96 bits), scale 0..28. Throws ArgumentOutOfRangeError
     // for a scale above 28.
@@ -53,7 +51,9 @@ public:
     std::string ToString(const Culture& culture) const;
     // Formats: "" or "G" (general form as above), "G29" (at most 29 significant digits,
     // trailing zeros removed, scientific below 0.0001), "N0" (group separators, no fraction,
-    // half away from zero). An unknown format throws FormatError.
+    // half away from zero). Also "Gn" (n significant digits, half away from zero, scientific
+    // from 10^n up) and "Nn" (n fraction digits; "N" is "N2"), n up to 99, lowercase letters
+    // alike ("g" writes "e"). Any other format throws FormatError.
     std::string ToString(std::string_view format) const;
     std::string ToString(std::string_view format, const Culture& culture) const;
 
