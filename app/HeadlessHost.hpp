@@ -14,7 +14,7 @@
 namespace velmora {
 
 class Component;
-class ComponentType;
+struct ComponentType;
 class LocalizationTable;
 class NullAudio;
 class RecordingUrlOpener;

@@ -77,7 +77,9 @@ public:
         }
         FieldContext context{[this](std::string_view n) { return FindObject(n); }};
         for (const PendingComponent& pc : _components) {
-            for (const auto& [key, value] : pc.Node->items()) {
+            for (const auto& item : pc.Node->items()) {
+                const std::string& key = item.key();  // a plain name: clang 14 cannot capture bindings
+                const nlohmann::json& value = item.value();
                 if (key == "type") continue;
                 auto fail = [&](const std::string& reason) { return SceneError(pc.File, pc.Object->Name(), pc.Type->Name, key, reason); };
                 if (key == "Enabled") {
