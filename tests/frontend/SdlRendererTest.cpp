@@ -1,0 +1,376 @@
+// What the screen shows: widgets at their UI positions scaled to the screen, in depth and
+// scene order, hidden with their objects, panels and fills, 9-sliced faces keeping their
+// corners, texts in their boxes and colours, and a redraw only when something changed.
+// Drawn with SDL's software renderer into a surface, with sprites made by the test.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/Label.hpp"
+#include "platform/Panel.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SdlRenderer.hpp"
+#include "platform/Sprite.hpp"
+#include "platform/UIRoot.hpp"
+
+namespace velmora::test {
+namespace {
+
+// 30x30 pixels: blue corners, green edges, a white middle; the border is 10 on each side.
+void WriteFrameSprite(const std::filesystem::path& file) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 30, 30, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool midX = x >= 10 && x < 20, midY = y >= 10 && y < 20;
+            const Uint32 c = midX && midY   ? SDL_MapRGBA(s->format, 255, 255, 255, 255)
+                             : midX || midY ? SDL_MapRGBA(s->format, 0, 255, 0, 255)
+                                            : SDL_MapRGBA(s->format, 0, 0, 255, 255);
+            static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = c;
+        }
+    IMG_SavePNG(s, file.string().c_str());
+    SDL_FreeSurface(s);
+}
+
+void WriteWhiteSprite(const std::filesystem::path& file) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+    IMG_SavePNG(s, file.string().c_str());
+    SDL_FreeSurface(s);
+}
+
+class SdlRendererTest : public ::testing::Test {
+protected:
+    static constexpr int Size = 100;
+    // The screen's 100 pixels are 200 UI units: two units a pixel.
+    static constexpr int DesignHeight = 200;
+
+    void SetUp() override {
+        folder = std::filesystem::path(::testing::TempDir()) / "velmora_renderer_sprites";
+        std::filesystem::create_directories(folder);
+        WriteWhiteSprite(folder / "White.png");
+        WriteFrameSprite(folder / "Frame.png");
+        std::ofstream(folder / "sprites.json") << R"({"sprites": {
+            "White": {"file": "White.png", "width": 8, "height": 8},
+            "Column": {"file": "White.png", "width": 8, "height": 8, "fill": "vertical"},
+            "Frame": {"file": "Frame.png", "width": 30, "height": 30, "border": [10, 10, 10, 10]}}})";
+        surface = SDL_CreateRGBSurfaceWithFormat(0, Size, Size, 32, SDL_PIXELFORMAT_ARGB8888);
+        software = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(software, nullptr) << SDL_GetError();
+        renderer = std::make_unique<SdlRenderer>(software, folder);
+        scene.SetScreenSize(Size, Size);
+        root = &scene.CreateObject("UI Root");
+        root->AddComponent<UIRoot>().DesignHeight = DesignHeight;
+    }
+    void TearDown() override {
+        renderer.reset();
+        if (software) SDL_DestroyRenderer(software);
+        SDL_FreeSurface(surface);
+    }
+
+    Sprite& AddSprite(const std::string& name, const std::string& sprite, Vector3 at, float w, float h,
+                      Color tint = {}, SceneObject* parent = nullptr) {
+        SceneObject& o = scene.CreateObject(name, parent ? parent : root);
+        o.LocalPosition = at;
+        auto& s = o.AddComponent<Sprite>();
+        s.SpriteName = sprite;
+        s.Width = w;
+        s.Height = h;
+        s.Tint = tint;
+        return s;
+    }
+    void Render() {
+        renderer->Collect(scene);
+        renderer->Draw();
+        SDL_RenderFlush(software);
+    }
+    SDL_Color Pixel(int x, int y) const {
+        const Uint32 p = static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x];
+        SDL_Color c{};
+        SDL_GetRGBA(p, surface->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    }
+    static std::string Name(SDL_Color c) {
+        if (c.r == SdlRenderer::Background.r && c.g == SdlRenderer::Background.g && c.b == SdlRenderer::Background.b)
+            return "background";
+        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+    }
+    std::string At(int x, int y) const { return Name(Pixel(x, y)); }
+
+    std::filesystem::path folder;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* software = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+    Scene scene;
+    SceneObject* root = nullptr;
+};
+
+const Color Red{1, 0, 0, 1};
+const Color Green{0, 1, 0, 1};
+
+TEST_F(SdlRendererTest, WidgetsSitAtTheirUiPositionScaledToTheScreen) {
+    // 40 units at (20, 20): 20 pixels centred 10 right of and 10 above the middle.
+    AddSprite("Box", "White", {20, 20, 0}, 40, 40);
+    // A half-scale parent halves its child and its child's offset.
+    SceneObject& parent = scene.CreateObject("Half", root);
+    parent.LocalPosition = {-60, -40, 0};
+    parent.LocalScale = {0.5f, 0.5f, 1};
+    AddSprite("Small", "White", {40, 0, 0}, 40, 40, Red, &parent);
+    Render();
+    EXPECT_EQ(At(60, 40), "255,255,255");
+    EXPECT_EQ(At(51, 31), "255,255,255");
+    EXPECT_EQ(At(48, 40), "background");
+    EXPECT_EQ(At(60, 52), "background");
+    // The child: world (-40, -40), 20 units = 10 pixels around (30, 70).
+    EXPECT_EQ(At(30, 70), "255,0,0");
+    EXPECT_EQ(At(34, 74), "255,0,0");
+    EXPECT_EQ(At(37, 70), "background");
+}
+
+TEST_F(SdlRendererTest, LaterSiblingsChildrenAndHigherDepthsDrawOnTop) {
+    Sprite& under = AddSprite("Under", "White", {0, 0, 0}, 100, 100, Red);
+    AddSprite("Over", "White", {0, 0, 0}, 40, 40, Green);
+    AddSprite("Child", "White", {0, 0, 0}, 20, 20, {0, 0, 1, 1}, &under.Object());
+    Render();
+    // The child comes after its parent but before the parent's later sibling.
+    EXPECT_EQ(At(50, 50), "0,255,0");
+    EXPECT_EQ(At(30, 50), "255,0,0");
+    under.Depth = 1;  // now above everything of depth 0, its child too
+    Render();
+    EXPECT_EQ(At(50, 50), "255,0,0");
+}
+
+TEST_F(SdlRendererTest, HiddenObjectsPanelsAndEmptyFillsDrawNothing) {
+    struct Case {
+        const char* name;
+        void (*hide)(Sprite& sprite, SceneObject& parent);
+    };
+    const Case cases[] = {
+        {"inactive object", [](Sprite& s, SceneObject&) { s.Object().SetActive(false); }},
+        {"inactive parent", [](Sprite&, SceneObject& p) { p.SetActive(false); }},
+        {"disabled widget", [](Sprite& s, SceneObject&) { s.Enabled = false; }},
+        {"transparent panel above", [](Sprite&, SceneObject& p) { p.AddComponent<Panel>().Alpha = 0; }},
+        {"transparent panel on it", [](Sprite& s, SceneObject&) { s.Object().AddComponent<Panel>().Alpha = 0; }},
+        {"empty fill", [](Sprite& s, SceneObject&) { s.FillAmount = 0; }},
+        {"transparent tint", [](Sprite& s, SceneObject&) { s.Tint.a = 0; }},
+        {"unknown sprite", [](Sprite& s, SceneObject&) { s.SpriteName = "Nothing"; }},
+        {"moved off the screen", [](Sprite& s, SceneObject&) { s.Object().LocalPosition = {800, 0, 0}; }},
+    };
+    for (const Case& c : cases) {
+        SceneObject& parent = scene.CreateObject(std::string("Group ") + c.name, root);
+        Sprite& sprite = AddSprite(std::string("Sprite ") + c.name, "White", {0, 0, 0}, 100, 100, {}, &parent);
+        c.hide(sprite, parent);
+        Render();
+        EXPECT_EQ(At(50, 50), "background") << c.name;
+        scene.Destroy(parent);
+    }
+}
+
+TEST_F(SdlRendererTest, PanelAlphasMultiplyIntoEverythingBelow) {
+    SceneObject& outer = scene.CreateObject("Outer", root);
+    outer.AddComponent<Panel>().Alpha = 0.5f;
+    SceneObject& inner = scene.CreateObject("Inner", &outer);
+    inner.AddComponent<Panel>().Alpha = 0.5f;
+    AddSprite("Quarter", "White", {0, 0, 0}, 100, 100, {}, &inner);
+    Render();
+    const SDL_Color c = Pixel(50, 50);
+    // A quarter of white over the background.
+    const auto mix = [](Uint8 bg) { return bg + (255 - bg) / 4; };
+    EXPECT_NEAR(c.r, mix(SdlRenderer::Background.r), 3);
+    EXPECT_NEAR(c.g, mix(SdlRenderer::Background.g), 3);
+    EXPECT_NEAR(c.b, mix(SdlRenderer::Background.b), 3);
+}
+
+TEST_F(SdlRendererTest, BarsFillFromTheLeftAndColumnsFromTheBottom) {
+    Sprite& bar = AddSprite("Bar", "White", {0, 50, 0}, 200, 40);  // pixels 0..100 x 15..35
+    bar.FillAmount = 0.25f;
+    Sprite& column = AddSprite("Column", "Column", {0, -50, 0}, 40, 80);  // pixels 40..60 x 55..95
+    column.FillAmount = 0.5f;
+    Render();
+    EXPECT_EQ(At(2, 25), "255,255,255");
+    EXPECT_EQ(At(23, 25), "255,255,255");
+    EXPECT_EQ(At(27, 25), "background");
+    EXPECT_EQ(At(50, 93), "255,255,255");
+    EXPECT_EQ(At(50, 77), "255,255,255");
+    EXPECT_EQ(At(50, 73), "background");
+}
+
+TEST_F(SdlRendererTest, SlicedFacesKeepTheirCornersWhileTheMiddleStretches) {
+    // 160 x 80 units = 80 x 40 pixels from (10, 30); the 10-pixel border is 10 units = 5 pixels.
+    AddSprite("Face", "Frame", {0, 0, 0}, 160, 80);
+    Render();
+    EXPECT_EQ(At(12, 32), "0,0,255");    // top left corner
+    EXPECT_EQ(At(87, 67), "0,0,255");    // bottom right corner
+    EXPECT_EQ(At(17, 32), "0,255,0");    // just past the corner: the top edge
+    EXPECT_EQ(At(50, 32), "0,255,0");    // the top edge, stretched
+    EXPECT_EQ(At(12, 50), "0,255,0");    // the left edge
+    EXPECT_EQ(At(50, 50), "255,255,255");  // the middle
+    EXPECT_EQ(At(8, 50), "background");
+}
+
+TEST_F(SdlRendererTest, TheListChangesOnlyWhenTheScreenDoes) {
+    Sprite& box = AddSprite("Box", "White", {0, 0, 0}, 40, 40);
+    EXPECT_TRUE(renderer->Collect(scene));
+    renderer->Draw();
+    EXPECT_FALSE(renderer->Collect(scene));
+    box.Object().LocalPosition.x = 2;
+    EXPECT_TRUE(renderer->Collect(scene));
+    renderer->Draw();
+    box.FillAmount = 0.5f;
+    EXPECT_TRUE(renderer->Collect(scene));
+    renderer->Draw();
+    EXPECT_FALSE(renderer->Collect(scene));
+    renderer->Invalidate();  // the window was exposed
+    EXPECT_TRUE(renderer->Collect(scene));
+}
+
+class LabelDrawing : public SdlRendererTest {
+protected:
+    void SetUp() override {
+        SdlRendererTest::SetUp();
+        if (TextRenderer::FindFont().empty()) GTEST_SKIP() << "no DejaVu Sans (fonts-dejavu-core)";
+    }
+    Label& AddLabel(const std::string& text, TextAlignment alignment, float width = 180, float height = 60) {
+        SceneObject& o = scene.CreateObject("Label " + text, root);
+        auto& l = o.AddComponent<Label>();
+        l.Text = text;
+        l.FontSize = 30;
+        l.Width = width;
+        l.Height = height;
+        l.Alignment = alignment;
+        return l;
+    }
+    // The columns and rows where the picture is not background, as [first, last].
+    struct Ink {
+        int Left = Size, Right = -1, Top = Size, Bottom = -1;
+        std::string Colour;
+    };
+    Ink FindInk() const {
+        Ink ink;
+        int strongest = 0;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x) {
+                const SDL_Color c = Pixel(x, y);
+                if (Name(c) == "background") continue;
+                ink.Left = std::min(ink.Left, x);
+                ink.Right = std::max(ink.Right, x);
+                ink.Top = std::min(ink.Top, y);
+                ink.Bottom = std::max(ink.Bottom, y);
+                if (c.r + c.g + c.b > strongest) {
+                    strongest = c.r + c.g + c.b;
+                    ink.Colour = Name(c);
+                }
+            }
+        return ink;
+    }
+};
+
+TEST_F(LabelDrawing, TextIsAlignedInItsBoxAndCentredVertically) {
+    // The box: 180 x 60 units = 90 x 30 pixels from (5, 35).
+    Label& label = AddLabel("Aa", TextAlignment::Left);
+    Render();
+    Ink left = FindInk();
+    EXPECT_GE(left.Left, 5);
+    EXPECT_LE(left.Left, 8);
+    EXPECT_GE(left.Top, 35);
+    EXPECT_LE(left.Bottom, 65);
+    EXPECT_NEAR((left.Top + left.Bottom) / 2.0, 50, 4);
+    label.Alignment = TextAlignment::Right;
+    Render();
+    Ink right = FindInk();
+    EXPECT_LE(right.Right, 95);
+    EXPECT_GE(right.Right, 92);
+    label.Alignment = TextAlignment::Center;
+    Render();
+    Ink centre = FindInk();
+    EXPECT_NEAR((centre.Left + centre.Right) / 2.0, 50, 2);
+}
+
+TEST_F(LabelDrawing, ColourTagsColourTheirTextTimesTheTint) {
+    Label& label = AddLabel("[ff0000]MM[-]", TextAlignment::Center);
+    Render();
+    EXPECT_EQ(FindInk().Colour, "255,0,0");
+    label.Tint = {1, 1, 0, 1};  // tag red times yellow is red, plain text becomes yellow
+    label.Text = "MM";
+    Render();
+    EXPECT_EQ(FindInk().Colour, "255,255,0");
+}
+
+TEST_F(LabelDrawing, LongTextsWrapToTheLabelsWidth) {
+    Label& label = AddLabel("word word word word word word", TextAlignment::Center, 120, 40);
+    Render();
+    Ink ink = FindInk();
+    // 120 units = 60 pixels from x 20; several lines, none wider than the box.
+    EXPECT_GE(ink.Left, 19);
+    EXPECT_LE(ink.Right, 80);
+    EXPECT_GT(ink.Bottom - ink.Top, 20);
+    label.Width = 0;  // no width: one line, spilling out of the screen
+    Render();
+    EXPECT_LT(FindInk().Bottom - FindInk().Top, 15);
+}
+
+// Line breaking, measured in pixels of a 20-pixel font.
+TEST(TextLayout, BreaksAtSpacesCutsLongWordsAndKeepsColours) {
+    if (TextRenderer::FindFont().empty()) GTEST_SKIP() << "no DejaVu Sans (fonts-dejavu-core)";
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
+    {
+        TextRenderer texts(software);
+        struct Case {
+            const char* text;
+            int wrap;
+            std::vector<std::string> lines;  // empty: a word is cut, where depends on the glyphs
+        };
+        const Case cases[] = {
+            {"one two three", 0, {"one two three"}},
+            {"one two three", 90, {"one two", "three"}},
+            {"one\ntwo", 0, {"one", "two"}},
+            {"one\n\ntwo", 0, {"one", "", "two"}},
+            {"abcdefghijklmnopqrstuvwxyz", 60, {}},
+            {"Воруй ответственно", 80, {}},
+        };
+        auto letters = [](std::string_view text) {
+            std::string out;
+            for (char ch : text)
+                if (ch != ' ' && ch != '\n') out += ch;
+            return out;
+        };
+        for (const Case& c : cases) {
+            const TextRenderer::Layout& layout = texts.LayOut(c.text, 20, c.wrap);
+            std::vector<std::string> lines;
+            std::string joined;
+            for (const auto& line : layout.Lines) {
+                std::string text;
+                for (const auto& segment : line.Segments) text += segment.Text;
+                lines.push_back(text);
+                joined += text;
+                if (c.wrap > 0) {
+                    EXPECT_LE(line.Width, c.wrap) << c.text;
+                }
+            }
+            if (!c.lines.empty()) {
+                EXPECT_EQ(lines, c.lines) << c.text;
+            } else {
+                EXPECT_GT(lines.size(), 2u) << c.text;
+            }
+            EXPECT_EQ(letters(joined), letters(c.text)) << c.text;  // nothing lost at the breaks
+        }
+        // Colours: the tag's segment and the plain one, on one line, in order.
+        const TextRenderer::Layout& tagged = texts.LayOut("[ff0000]red[-] plain", 20, 0);
+        ASSERT_EQ(tagged.Lines.size(), 1u);
+        ASSERT_EQ(tagged.Lines[0].Segments.size(), 2u);
+        EXPECT_EQ(tagged.Lines[0].Segments[0].Text, "red");
+        EXPECT_EQ(tagged.Lines[0].Segments[0].Color, (Color{1, 0, 0, 1}));
+        EXPECT_EQ(tagged.Lines[0].Segments[1].Text, " plain");
+        EXPECT_GT(tagged.Lines[0].Segments[1].X, 0);
+    }
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+}  // namespace velmora::test
