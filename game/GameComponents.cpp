@@ -11,6 +11,7 @@
 #include "game/engine/Engine.hpp"
 #include "game/engine/Finder.hpp"
 #include "game/engine/TaskScheduler.hpp"
+#include "game/engine/TouchSlider.hpp"
 #include "game/shop/GameShop.hpp"
 #include "game/state/Data.hpp"
 #include "game/state/Profile.hpp"
@@ -33,11 +34,15 @@ void RegisterGameComponents(ComponentRegistry& registry) {
                                       {"Right", PanelTweenPosition::Right},
                                       {"Top", PanelTweenPosition::Top},
                                       {"Bottom", PanelTweenPosition::Bottom}});
+    RegisterEnum<ActionButtonState>({{"Theft", ActionButtonState::Theft},
+                                     {"Buy", ActionButtonState::Buy},
+                                     {"Print", ActionButtonState::Print}});
 
     // Controller core.
     registry.Register<TaskScheduler>("TaskScheduler");
     registry.Register<Engine>("Engine");
     registry.Register<ActionButton>("ActionButton");
+    registry.Register<TouchSlider>("TouchSlider");
     registry.Register<ChristmasTree>("ChristmasTree");
     // Widgets and sound.
     registry.Register<GameButton>("GameButton");

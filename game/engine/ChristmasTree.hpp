@@ -5,6 +5,10 @@
 
 namespace velmora {
 
-class ChristmasTree : public Script {};
+class ChristmasTree : public Script {
+public:
+    // The party's button and timer land with the timed rewards.
+    void UpdateChristmasTree() {}
+};
 
 }  // namespace velmora

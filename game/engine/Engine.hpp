@@ -377,6 +377,8 @@ public:
 
     // The hymn played to its end (the audio player calls it).
     void HymnListened();
+    // The video reward's button, timer and bar, every status refresh.
+    void VideoAdsUpdate();
 
     // ---- Cloud (EngineCloud.cpp) ----
 

@@ -97,6 +97,20 @@ void Engine::BindMethods(MethodTable<Engine>& m) {
     m.Bind("UpdateState", &Engine::UpdateState);
     m.Bind("ShowHint", [](Engine& e) { e.ShowHint(); });
     m.Bind("ShowRandomHint", &Engine::ShowRandomHint);
+    m.Bind("ShowPage0", &Engine::ShowPage0);
+    m.Bind("ShowPage1", &Engine::ShowPage1);
+    m.Bind("ShowPage2", &Engine::ShowPage2);
+    m.Bind("ShowPage3", &Engine::ShowPage3);
+    m.Bind("ShowPage4", &Engine::ShowPage4);
+    m.Bind("ShowPage5", &Engine::ShowPage5);
+    m.Bind("ShowPage6", &Engine::ShowPage6);
+    m.Bind("ShowPage7", &Engine::ShowPage7);
+    m.Bind("SlideNext", &Engine::SlideNext);
+    m.Bind("SlidePrevious", &Engine::SlidePrevious);
+    // Theft.
+    m.Bind("Thief", &Engine::Thief);
+    // Inflation and corruption.
+    m.Bind("FightCorruption", &Engine::FightCorruption);
     // Timed rewards.
     m.Bind("HymnListened", &Engine::HymnListened);
     // Notifications.

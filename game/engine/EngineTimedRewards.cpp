@@ -10,4 +10,7 @@ void Engine::HymnListened() {
     if (Comment != nullptr) Extensions::SetLocalizedText(*Comment, "%Гимн%");
 }
 
+// The video reward's display lands with the timed rewards.
+void Engine::VideoAdsUpdate() {}
+
 }  // namespace velmora

@@ -5,6 +5,11 @@
 
 namespace velmora {
 
-class GameShop : public Script {};
+class GameShop : public Script {
+public:
+    // The boost and mask timers land with the shop.
+    void UpdateBoostTimer() {}
+    void UpdateMaskTimer() {}
+};
 
 }  // namespace velmora

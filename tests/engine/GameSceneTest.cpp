@@ -49,9 +49,6 @@ TEST_F(GameSceneTest, BindsEveryControllerField) {
 TEST_F(GameSceneTest, EveryButtonNamesAMethodOfItsListener) {
     // Take a topic's names out as its operations land.
     const std::set<std::string> pending = {
-        "ShowPage0", "ShowPage1", "ShowPage2", "ShowPage3", "ShowPage4",        // status display
-        "Thief",                                                                // theft
-        "FightCorruption",                                                      // corruption
         "Racket", "Bribe", "ForexStartTrade", "ForexContinueTrade", "ForexStopTrade",
         "PrintMoney",                                                           // money machine
         "Captcha0", "Captcha1", "Captcha2", "Captcha3", "Captcha4", "Captcha5", // captcha
