@@ -140,35 +140,33 @@ private:
     static Decimal Multiply(const Decimal& a, const Decimal& b);
     uint64_t Low64() const { return _low; }
 
-    // a + b (or a - b), inline for 64-bit magnitudes whose scales differ by at most 19 digits
-    // and whose exact result fits; the rest out of line.
+    // a + b (or a - b), inline for 64-bit magnitudes that stay 64-bit at the common scale (the
+    // money values of the game); the rest out of line.
     static Decimal Add(const Decimal& a, const Decimal& b, bool negateB) {
         const uint32_t flagsB = b._flags ^ (negateB ? SignMask : 0u);
-        if ((a._hi | b._hi) == 0 && ((a._flags ^ flagsB) & ~SignMask) == 0) {
-            // Same scale, 64-bit magnitudes: the exact result always fits.
-            const uint64_t x = a.Low64();
-            const uint64_t y = b.Low64();
-            if (((a._flags ^ flagsB) & SignMask) == 0) {
-                const uint64_t sum = x + y;
-                return Decimal(sum, sum < x ? 1u : 0u, a._flags);
-            }
-            // A zero difference keeps the sign of the first operand (-1.5 + 1.5 is -0.0).
-            return x >= y ? Decimal(x - y, 0, a._flags) : Decimal(y - x, 0, flagsB);
-        }
-        const int d = a.Scale() - b.Scale();
-        if ((a._hi | b._hi) == 0 && d >= -19 && d <= 19) {
-            // The one with fewer fraction digits scaled up to the other's: a 64 x 64-bit product.
-            const wide::U128 ma = d < 0 ? wide::U128(a.Low64()) * wide::Pow10U64[-d] : a.Low64();
-            const wide::U128 mb = d > 0 ? wide::U128(b.Low64()) * wide::Pow10U64[d] : b.Low64();
-            const uint32_t scaleFlags = (d < 0 ? b._flags : a._flags) & ~SignMask;
-            if ((wide::Hi64(ma) | wide::Hi64(mb)) >> 32 == 0) {
-                const uint32_t signA = a._flags & SignMask;
-                if (signA != (flagsB & SignMask)) {
-                    // A zero difference keeps the sign of the first operand (-1.5 + 1.5 is -0.0).
-                    return ma >= mb ? Make(ma - mb, scaleFlags | signA) : Make(mb - ma, scaleFlags | (flagsB & SignMask));
+        if ((a._hi | b._hi) == 0) {
+            uint64_t x = a._low;
+            uint64_t y = b._low;
+            uint32_t flags = a._flags;  // the larger scale, the first operand's sign
+            bool aligned = ((a._flags ^ b._flags) & ~SignMask) == 0;  // same scale
+            if (!aligned) {
+                const int d = a.Scale() - b.Scale();
+                if (d < 0 && d >= -19 && x <= wide::U64MaxDiv10[-d]) {
+                    x *= wide::Pow10U64[-d];
+                    flags = (a._flags & SignMask) | (b._flags & ~SignMask);
+                    aligned = true;
+                } else if (d > 0 && d <= 19 && y <= wide::U64MaxDiv10[d]) {
+                    y *= wide::Pow10U64[d];
+                    aligned = true;
                 }
-                const wide::U128 sum = ma + mb;
-                if (wide::Hi64(sum) >> 32 == 0) return Make(sum, scaleFlags | signA);
+            }
+            if (aligned) {
+                if (((a._flags ^ flagsB) & SignMask) == 0) {
+                    const uint64_t sum = x + y;
+                    return Decimal(sum, sum < x ? 1u : 0u, flags);  // below 2^65: always fits
+                }
+                // A zero difference keeps the sign of the first operand (-1.5 + 1.5 is -0.0).
+                return x >= y ? Decimal(x - y, 0, flags) : Decimal(y - x, 0, flags ^ SignMask);
             }
         }
         return AddSigned(a, b, negateB);

@@ -33,6 +33,13 @@ inline constexpr std::array<uint64_t, 20> Pow10U64 = [] {
     return table;
 }();
 
+// floor((2^64 - 1) / 10^k): m * 10^k stays 64-bit iff m <= this.
+inline constexpr std::array<uint64_t, 20> U64MaxDiv10 = [] {
+    std::array<uint64_t, 20> table{};
+    for (int k = 0; k < 20; ++k) table[k] = UINT64_MAX / Pow10U64[k];
+    return table;
+}();
+
 // floor(Max96 / 10^k): a magnitude m can take k more digits (m * 10^k) iff m <= this.
 inline constexpr std::array<U128, 29> Max96Div10 = [] {
     std::array<U128, 29> table{};
