@@ -1,3 +1,4 @@
+// The bribe: a visit asked for, then collected within five minutes of it.
 #include <cstdint>
 #include <limits>
 #include <string>

@@ -1,3 +1,4 @@
+// Forex trading: a double-or-nothing ladder with a two-hour pause between steps.
 #include <cstdint>
 #include <limits>
 #include <string>

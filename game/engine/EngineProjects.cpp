@@ -1,6 +1,8 @@
+// Investing in projects: the project buttons and buying.
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/economy/Extensions.hpp"

@@ -1,3 +1,4 @@
+// The racket: a lump sum out of business whenever its wait is over; the activity timers' text.
 #include <cstdint>
 #include <limits>
 #include <string>
