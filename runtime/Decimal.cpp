@@ -27,8 +27,6 @@ namespace {
 // (2^96) / 10 rounded: what a magnitude that rounded up to 2^96 becomes one digit shorter.
 constexpr U128 Max96PlusOneDiv10 = (Max96 / 10) + 1;
 
-constexpr uint64_t Pow10U64(int k) { return static_cast<uint64_t>(Pow10[k]); }
-
 [[noreturn]] void ThrowOverflow() { throw OverflowError("Value was either too large or too small for a Decimal."); }
 
 bool HalfEvenUp(U128 rem, U128 divisor, U128 quotient) {
@@ -133,7 +131,7 @@ bool QuickQuotient(U128 a, uint64_t b, int n, Quotient& out) {
     U128 q = (U128(qHi) << 64) | qLo;
     int scale = n + k;
 
-    uint32_t digit = 0;       // the last digit dropped
+    uint32_t digit = 0;         // the last digit dropped
     bool stickyDigits = false;  // a nonzero digit dropped before it
     while (q > Max96) {
         if (scale == 0) ThrowOverflow();
@@ -183,10 +181,10 @@ Decimal Decimal::Normalize(const UInt192& exact, int scale, bool negative) {
     bool sticky = false;  // a nonzero digit below the last divisor
     int last = drop;
     while (last > 19) {
-        sticky |= q.DivRem(Pow10U64(19)) != 0;
+        sticky |= q.DivRem(wide::Pow10U64[19]) != 0;
         last -= 19;
     }
-    uint64_t lastDivisor = Pow10U64(last);
+    uint64_t lastDivisor = wide::Pow10U64[last];
     uint64_t rem = q.DivRem(lastDivisor);
     while (!q.FitsIn96()) {
         sticky |= rem != 0;
@@ -243,7 +241,6 @@ Decimal Decimal::AddSigned(const Decimal& a, const Decimal& b, bool negateB) {
     if (wb < wa) return Normalize(wa - wb, scale, negA);
     return Normalize(wb - wa, scale, negB);  // unequal here: one side was beyond 96 bits
 }
-
 
 Decimal Decimal::operator-() const { return Decimal(_low, _hi, _flags ^ SignMask); }
 
