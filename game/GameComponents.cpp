@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "game/ads/AdManager.hpp"
+#include "game/ads/Ads.hpp"
 #include "game/engine/ActionButton.hpp"
 #include "game/engine/BuyButton.hpp"
 #include "game/engine/BuyLuxoryButton.hpp"
@@ -57,6 +59,9 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<BuyLuxoryButton, GameButton>("BuyLuxoryButton");
     // Shop.
     registry.Register<GameShop>("GameShop");
+    // Advertising.
+    registry.Register<AdManager>("AdManager");
+    registry.Register<Ads>("Ads");
 
     // A profile that does not load says so in the comment line.
     Profile::SetLoadErrorHandler([](const std::string& commentKey) {

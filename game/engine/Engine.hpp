@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -364,21 +365,64 @@ public:
 
     // ---- Money machine (EngineMoneyMachine.cpp) ----
 
-    // The printing machine's display, every frame.
+    // A batch counts this many taps toward the captcha.
+    static constexpr int CaptchaPrintTaps = 20;
+
+    // The printing machine's display, every frame: the loader bar fills over the 6 seconds
+    // after a batch, and both machine buttons take presses once it is full.
     void MoneyMachineUpdate();
+    // Owned, and 6 seconds since the last batch was sent.
+    bool MoneyMachineReady() const;
+    // The print button: sends a batch that comes out 6 seconds later; refused at inflation
+    // 100 and while the captcha is due.
+    void PrintMoney();
+    // The batch comes out: sixty net taps at this moment's inflation, rounded to the short
+    // form, counted as sixty taps for inflation and twenty toward the captcha.
+    void Print();
 
     // ---- Captcha (EngineCaptcha.cpp) ----
 
-    void ShowCaptcha();
+    // The two numbers to add are drawn from CaptchaAddendMin up to CaptchaAddendMax - 1.
+    static constexpr int CaptchaAddendMin = 10;
+    static constexpr int CaptchaAddendMax = 40;
+
+    // Sets the captcha count to 0.
+    void CapchaReset();
+    // The count is above CaptchaMax: taps and printing wait for the answer.
+    bool CaptchaNeeded() const;
     // Adds `value` taps to the captcha count and opens the captcha above CaptchaMax.
     void CaptchaInc(int value);
+    // Slides the panel in with a new question, asked again once the slide is over.
+    void ShowCaptcha();
+    // The keypad: each key shifts its digit into the two-digit entry.
+    void Captcha0();
+    void Captcha1();
+    void Captcha2();
+    void Captcha3();
+    void Captcha4();
+    void Captcha5();
+    void Captcha6();
+    void Captcha7();
+    void Captcha8();
+    void Captcha9();
+    void CaptchaPress(int number);
+    // The right sum while the captcha is due pays 200 gross taps, clears the count and slides
+    // the panel out a second later; anything else does nothing.
+    void CaptchaSubmit();
 
     // ---- Timed rewards (EngineTimedRewards.cpp) ----
 
-    // The hymn played to its end (the audio player calls it).
+    // The hymn played to its end (the audio player calls it): a hundred gross taps, at least
+    // a million.
     void HymnListened();
+    // A rewarded video watched (the ad facade calls it a second later): a thousand gross taps
+    // or half a racket, whichever is more, at most once every VideoAdsTimeout seconds.
+    void VideoAdsReward();
     // The video reward's button, timer and bar, every status refresh.
     void VideoAdsUpdate();
+    // The wait left before the next paid video as "H:MM:SS" and its progress; nothing (and
+    // progress 0) once the wait is over.
+    static std::optional<std::string> GetZombieTVTimer(float& progress);
 
     // ---- Cloud (EngineCloud.cpp) ----
 

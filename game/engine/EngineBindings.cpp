@@ -2,6 +2,8 @@
 // Each topic adds its fields and operations here, in its own block.
 #include "game/engine/Engine.hpp"
 
+#include <charconv>
+
 #include "game/engine/ActionButton.hpp"
 #include "game/engine/ChristmasTree.hpp"
 #include "game/engine/TaskScheduler.hpp"
@@ -15,6 +17,7 @@
 #include "platform/Label.hpp"
 #include "platform/MethodTable.hpp"
 #include "platform/Sprite.hpp"
+#include "runtime/Errors.hpp"
 
 namespace velmora {
 
@@ -111,8 +114,34 @@ void Engine::BindMethods(MethodTable<Engine>& m) {
     m.Bind("Thief", &Engine::Thief);
     // Inflation and corruption.
     m.Bind("FightCorruption", &Engine::FightCorruption);
+    // Money machine.
+    m.Bind("PrintMoney", &Engine::PrintMoney);
+    // Captcha. CaptchaInc takes its count as text ("20").
+    m.Bind("CapchaReset", &Engine::CapchaReset);
+    m.Bind("CaptchaNeeded", &Engine::CaptchaNeeded);
+    m.Bind("CaptchaInc", [](Engine& e, const std::string& value) {
+        int count = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), count);
+        if (ec != std::errc() || end != value.data() + value.size())
+            throw ArgumentError("CaptchaInc takes a whole number, not \"" + value + "\"");
+        e.CaptchaInc(count);
+    });
+    m.Bind("ShowCaptcha", &Engine::ShowCaptcha);
+    m.Bind("Captcha0", &Engine::Captcha0);
+    m.Bind("Captcha1", &Engine::Captcha1);
+    m.Bind("Captcha2", &Engine::Captcha2);
+    m.Bind("Captcha3", &Engine::Captcha3);
+    m.Bind("Captcha4", &Engine::Captcha4);
+    m.Bind("Captcha5", &Engine::Captcha5);
+    m.Bind("Captcha6", &Engine::Captcha6);
+    m.Bind("Captcha7", &Engine::Captcha7);
+    m.Bind("Captcha8", &Engine::Captcha8);
+    m.Bind("Captcha9", &Engine::Captcha9);
+    m.Bind("CaptchaSubmit", &Engine::CaptchaSubmit);
     // Timed rewards.
     m.Bind("HymnListened", &Engine::HymnListened);
+    m.Bind("VideoAdsReward", &Engine::VideoAdsReward);
+    m.Bind("VideoAdsUpdate", &Engine::VideoAdsUpdate);
     // Notifications.
     m.Bind("UpdateNotificationsButton", &Engine::UpdateNotificationsButton);
     // Projects.
