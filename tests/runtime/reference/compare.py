@@ -95,7 +95,7 @@ def case(r):
     if op in ("parse", "parsecomma"):
         return [op, parse_text(r).encode("utf-8").hex()]
     if op in ("fmt", "fmtcomma"):
-        return [op, value(r), r.choice(["G29", "N0", "G", "", "N2", "G5", "N", "g3", "N4", "G1"])]
+        return [op, value(r), r.choice(["G29", "N0", "G", "", "N2", "G5", "N", "g3", "N4", "G1", "G0", "N10", "n1", "G28", "G30", "N28", "g", "G15", "N35"])]
     if op == "round":
         return [op, value(r), str(r.randrange(0, 29))]
     if op == "fromdouble":
