@@ -48,11 +48,18 @@ struct Outcome {
     std::string Err;
 };
 
-// The environment every run gets: no display, dummy video and sound, no leak report from
-// inside SDL when a window opens (those leaks are SDL's and Mesa's, not the game's).
+// The environment every run gets: dummy video and sound.
 const std::map<std::string, std::string>& QuietEnvironment() {
-    static const std::map<std::string, std::string> env{
-        {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+    static const std::map<std::string, std::string> env{{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+    return env;
+}
+
+// For a run that opens a window: no leak report from inside SDL, whose video and sound
+// subsystems keep a little memory to the end (theirs, not the game's).
+std::map<std::string, std::string> WindowEnvironment(const char* firstFrame) {
+    auto env = QuietEnvironment();
+    env["ASAN_OPTIONS"] = "detect_leaks=0";
+    env["VELMORA_FIRST_FRAME"] = firstFrame;
     return env;
 }
 
@@ -116,9 +123,14 @@ class FrontEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        work = fs::path(::testing::TempDir()) / (std::string("velmora_frontend_") + info->name());
+        // The process id too: another build's tests may run the same test at the same time.
+        work = fs::path(::testing::TempDir()) /
+               (std::string("velmora_frontend_") + info->name() + "_" + std::to_string(getpid()));
         fs::remove_all(work);
         fs::create_directories(work);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(work);
     }
     Outcome Velmora(const std::vector<std::string>& args, double seconds = 60,
                 const std::map<std::string, std::string>& env = QuietEnvironment(), const std::vector<std::string>& unset = {}) {
@@ -310,16 +322,13 @@ TEST_F(FrontEnd, RussianTextsAreDrawnInCyrillic) {
 }
 
 TEST_F(FrontEnd, AWindowPresentsItsFirstFrame) {
-    auto env = QuietEnvironment();
-    env["VELMORA_FIRST_FRAME"] = "exit";
-    const Outcome run = Velmora({"--data-dir", (work / "data").string()}, 60, env);
+    const Outcome run = Velmora({"--data-dir", (work / "data").string()}, 60, WindowEnvironment("exit"));
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Err.find("first frame presented"), std::string::npos) << run.Err;
 }
 
 TEST_F(FrontEnd, ClosingTheWindowSavesAndQuits) {
-    auto env = QuietEnvironment();
-    env["VELMORA_FIRST_FRAME"] = "1";
+    const auto env = WindowEnvironment("1");
     const fs::path data = work / "data", err = work / "window.err";
     const pid_t pid = Start({"--data-dir", data.string()}, work / "window.out", err, env);
     // Up and running, past the fade-in; then the close request (SDL turns SIGTERM into it).
@@ -334,8 +343,7 @@ TEST_F(FrontEnd, ClosingTheWindowSavesAndQuits) {
 }
 
 TEST_F(FrontEnd, WithoutADisplayTheWindowIsRefusedClearly) {
-    const Outcome run = Velmora({"--data-dir", (work / "data").string()}, 20, {{"ASAN_OPTIONS", "detect_leaks=0"}},
-                            {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    const Outcome run = Velmora({"--data-dir", (work / "data").string()}, 20, {}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
     EXPECT_EQ(run.Status, 1);
     EXPECT_NE(run.Err.find("no display"), std::string::npos) << run.Err;
 }

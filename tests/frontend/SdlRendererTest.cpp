@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -50,7 +51,7 @@ protected:
     static constexpr int DesignHeight = 200;
 
     void SetUp() override {
-        folder = std::filesystem::path(::testing::TempDir()) / "velmora_renderer_sprites";
+        folder = std::filesystem::path(::testing::TempDir()) / ("velmora_renderer_sprites_" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         WriteWhiteSprite(folder / "White.png");
         WriteFrameSprite(folder / "Frame.png");
@@ -67,6 +68,7 @@ protected:
         root->AddComponent<UIRoot>().DesignHeight = DesignHeight;
     }
     void TearDown() override {
+        std::filesystem::remove_all(folder);
         renderer.reset();
         if (software) SDL_DestroyRenderer(software);
         SDL_FreeSurface(surface);
