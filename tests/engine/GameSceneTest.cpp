@@ -48,13 +48,8 @@ TEST_F(GameSceneTest, BindsEveryControllerField) {
 // topics still to come are listed here until they land.
 TEST_F(GameSceneTest, EveryButtonNamesAMethodOfItsListener) {
     // Take a topic's names out as its operations land.
-    const std::set<std::string> pending = {
-        "Racket", "Bribe", "ForexStartTrade", "ForexContinueTrade", "ForexStopTrade",
-        "PrintMoney",                                                           // money machine
-        "Captcha0", "Captcha1", "Captcha2", "Captcha3", "Captcha4", "Captcha5", // captcha
-        "Captcha6", "Captcha7", "Captcha8", "Captcha9", "CaptchaSubmit",
-        "CloudSave", "CloudLoad",                                               // cloud
-        "EnableNotifications"};                                                 // notifications
+    const std::set<std::string> pending = {"CloudSave", "CloudLoad",  // cloud saves
+                                           "EnableNotifications"};   // local notifications
     LoadGameScene();
     for (const GameButton* button : World->FindObjectsOfType<GameButton>(true)) {
         const std::string where = button->Object().Name();
