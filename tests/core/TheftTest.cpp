@@ -104,7 +104,9 @@ TEST_F(TheftTest, TapsAreRefusedAtFullInflationAndWhileTheCaptchaIsDue) {
         Tap();
         EXPECT_EQ(Profile::Get(Data::Кликер), row.paid ? 1 : 0);
         EXPECT_EQ(Profile::Get(Data::Деньги) > Decimal::Zero, row.paid);
-        if (!row.paid) EXPECT_EQ(LabelText("Balance"), balance);  // not even a refresh
+        if (!row.paid) {
+            EXPECT_EQ(LabelText("Balance"), balance);  // not even a refresh
+        }
     }
 }
 
