@@ -37,6 +37,21 @@ SdlRenderer::~SdlRenderer() {
         if (upload.Texture) SDL_DestroyTexture(upload.Texture);
 }
 
+// What a component is to the drawing, found once for each C++ type: a screen has hundreds of
+// components of a few dozen types, and a failed dynamic_cast costs a walk of the type's bases.
+SdlRenderer::Kind SdlRenderer::KindOf(const Component& component) {
+    const std::type_info* type = &typeid(component);
+    auto it = _kinds.find(type);
+    if (it != _kinds.end()) return it->second;
+    Kind kind = Kind::Other;
+    if (dynamic_cast<const Panel*>(&component)) kind = Kind::Panel;
+    else if (dynamic_cast<const Sprite*>(&component)) kind = Kind::Sprite;
+    else if (dynamic_cast<const Label*>(&component)) kind = Kind::Label;
+    else if (dynamic_cast<const Texture*>(&component)) kind = Kind::Texture;
+    _kinds.emplace(type, kind);
+    return kind;
+}
+
 bool SdlRenderer::Collect(const Scene& scene) {
     _items.clear();
     View view{scene, scene.UnitsPerPixel(), static_cast<float>(scene.ScreenWidth()) * 0.5f,
@@ -51,10 +66,12 @@ bool SdlRenderer::Collect(const Scene& scene) {
 void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, float alpha, const View& view) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
     for (const auto& component : o.Components())
-        if (const auto* panel = dynamic_cast<const Panel*>(component.get())) alpha *= panel->Alpha;
+        if (KindOf(*component) == Kind::Panel) alpha *= static_cast<const Panel*>(component.get())->Alpha;
     for (const auto& component : o.Components()) {
-        const auto* widget = dynamic_cast<const Widget*>(component.get());
-        if (!widget || !widget->Enabled) continue;
+        const Kind kind = KindOf(*component);
+        if (kind == Kind::Other || kind == Kind::Panel) continue;
+        const auto* widget = static_cast<const Widget*>(component.get());
+        if (!widget->Enabled) continue;
         Item item;
         item.Source = widget;
         item.Color = widget->Tint;
@@ -68,7 +85,8 @@ void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, f
         item.Y = view.HalfHeight - position.y / k - item.H * 0.5f;
         item.FlipX = scale.x < 0;
         item.FlipY = scale.y < 0;
-        if (const auto* sprite = dynamic_cast<const Sprite*>(widget)) {
+        if (kind == Kind::Sprite) {
+            const auto* sprite = static_cast<const Sprite*>(widget);
             item.What = Item::Kind::Sprite;
             item.Text = sprite->SpriteName;
             item.Fill = std::clamp(sprite->FillAmount, 0.0f, 1.0f);
@@ -76,7 +94,8 @@ void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, f
             item.ScaleY = sy / k;
             if (item.Text.empty() || item.Fill <= 0 || item.W < 0.5f || item.H < 0.5f) continue;
             if (OffScreen(item.X, item.Y, item.W, item.H, 0, view.Screen)) continue;
-        } else if (const auto* label = dynamic_cast<const Label*>(widget)) {
+        } else if (kind == Kind::Label) {
+            const auto* label = static_cast<const Label*>(widget);
             item.What = Item::Kind::Label;
             item.Text = label->Text;
             // Text is rasterised at the label's unscaled size and the picture scaled with its
@@ -90,15 +109,14 @@ void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, f
             // A text may spill out of its box; only one far off the screen is left out.
             const float margin = std::max({item.W, item.H, static_cast<float>(item.FontPixels) * 4});
             if (OffScreen(item.X, item.Y, item.W, item.H, margin, view.Screen)) continue;
-        } else if (const auto* texture = dynamic_cast<const Texture*>(widget)) {
+        } else {
+            const auto* texture = static_cast<const Texture*>(widget);
             item.What = Item::Kind::Texture;
             item.Pixels = texture->Pixels().data();
             item.PixelWidth = texture->PixelWidth();
             item.PixelHeight = texture->PixelHeight();
             if (texture->Pixels().empty() || item.W < 0.5f || item.H < 0.5f) continue;
             if (OffScreen(item.X, item.Y, item.W, item.H, 0, view.Screen)) continue;
-        } else {
-            continue;
         }
         _items.push_back(std::move(item));
     }

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Color.hpp"
@@ -22,6 +24,7 @@
 
 namespace velmora {
 
+class Component;
 class Scene;
 class SceneObject;
 class Texture;
@@ -70,6 +73,8 @@ private:
         float HalfWidth;
         float HalfHeight;
     };
+    enum class Kind { Other, Panel, Sprite, Label, Texture };
+    Kind KindOf(const Component& component);
     void Visit(const SceneObject& object, Vector3 position, Vector3 scale, float alpha, const View& view);
     void DrawTexture(const Item& item);
 
@@ -86,6 +91,7 @@ private:
         bool Seen = false;
     };
     std::map<const velmora::Texture*, Uploaded> _uploads;
+    std::unordered_map<const std::type_info*, Kind> _kinds;
 };
 
 }  // namespace velmora
