@@ -82,8 +82,17 @@ const TextRenderer::Layout& TextRenderer::LayOut(std::string_view text, int pixe
     const std::string key = Key(text, pixelSize, wrapWidth);
     auto it = _layouts.find(key);
     if (it == _layouts.end()) {
-        TTF_Font* font = Font(pixelSize);
-        it = _layouts.emplace(key, CachedLayout{font ? Build(text, font, wrapWidth) : Layout{}, _draw}).first;
+        Layout layout;
+        int size = pixelSize;
+        const int smallest = std::max(MinPixelSize, pixelSize / 2);
+        for (TTF_Font* font = Font(size); font; font = Font(size)) {
+            layout = Build(text, font, wrapWidth);
+            layout.PixelSize = size;
+            // A long word in a narrow label ("Благотворительность") reads better smaller than cut.
+            if (wrapWidth <= 0 || layout.WidestWord <= wrapWidth || size <= smallest) break;
+            size = std::max(smallest, std::min(size - 1, size * wrapWidth / layout.WidestWord));
+        }
+        it = _layouts.emplace(key, CachedLayout{std::move(layout), _draw}).first;
     }
     it->second.Used = _draw;
     return it->second.Value;
@@ -99,6 +108,7 @@ TextRenderer::Layout TextRenderer::Build(std::string_view text, TTF_Font* font, 
     std::vector<Piece> spaces;  // waiting to go before the next word of the same line
     int spacesWidth = 0;
     std::vector<Piece> word;  // a word may span colour tags
+    int widest = 0;
     auto newLine = [&] {
         lines.emplace_back();
         lineWidth = 0;
@@ -109,6 +119,7 @@ TextRenderer::Layout TextRenderer::Build(std::string_view text, TTF_Font* font, 
         if (word.empty()) return;
         int width = 0;
         for (const Piece& p : word) width += Measure(font, p.Text);
+        widest = std::max(widest, width);
         if (wrapWidth > 0 && !lines.back().empty() && lineWidth + spacesWidth + width > wrapWidth) {
             newLine();
         } else {
@@ -169,6 +180,7 @@ TextRenderer::Layout TextRenderer::Build(std::string_view text, TTF_Font* font, 
     placeWord();
 
     Layout layout;
+    layout.WidestWord = widest;
     layout.LineSkip = TTF_FontLineSkip(font);
     for (auto& pieces : lines) {
         Line line;
@@ -223,7 +235,7 @@ void TextRenderer::Draw(std::string_view text, int pixelSize, int wrapWidth, Tex
         else if (alignment == TextAlignment::Right) x += box.w - width;
         for (const Segment& segment : line.Segments) {
             if (segment.Text.find_first_not_of(' ') == std::string::npos) continue;
-            const CachedTexture* t = Texture(segment.Text, pixelSize);
+            const CachedTexture* t = Texture(segment.Text, layout.PixelSize);
             if (!t) continue;
             const velmora::Color c = segment.Color * base;
             SDL_SetTextureColorMod(t->Texture, Channel(c.r), Channel(c.g), Channel(c.b));

@@ -33,8 +33,10 @@ public:
     };
     struct Layout {
         std::vector<Line> Lines;
+        int PixelSize = 0;  // the size drawn, smaller than asked when a word had to fit
         int LineSkip = 0;
-        int Height = 0;  // of the whole block, in raster pixels
+        int Height = 0;       // of the whole block, in raster pixels
+        int WidestWord = 0;
     };
 
     // `fontPath` "" finds the system's DejaVu Sans. Without a font, texts are not drawn (logged).
@@ -47,8 +49,9 @@ public:
     static std::string FindFont();
     bool HasFont() const { return !_fontPath.empty(); }
 
-    // The text broken into lines no wider than `wrapWidth` raster pixels (0: only at "\n"); a
-    // word wider than the line is cut between characters.
+    // The text broken into lines no wider than `wrapWidth` raster pixels (0: only at "\n"). A
+    // word wider than the line shrinks the whole text until it fits, down to half the size;
+    // past that it is cut between characters.
     const Layout& LayOut(std::string_view text, int pixelSize, int wrapWidth);
 
     // Draws `text` laid out at `pixelSize` and `wrapWidth`, the block centred vertically in

@@ -332,8 +332,9 @@ TEST(TextLayout, BreaksAtSpacesCutsLongWordsAndKeepsColours) {
             {"one two three", 90, {"one two", "three"}},
             {"one\ntwo", 0, {"one", "two"}},
             {"one\n\ntwo", 0, {"one", "", "two"}},
+            // Too long even at half the size: cut.
             {"abcdefghijklmnopqrstuvwxyz", 60, {}},
-            {"Воруй ответственно", 80, {}},
+            {"Воруй ответственно", 50, {}},
         };
         auto letters = [](std::string_view text) {
             std::string out;
@@ -361,6 +362,15 @@ TEST(TextLayout, BreaksAtSpacesCutsLongWordsAndKeepsColours) {
             }
             EXPECT_EQ(letters(joined), letters(c.text)) << c.text;  // nothing lost at the breaks
         }
+        // A word a little too long for its line shrinks the text instead of being cut.
+        const TextRenderer::Layout& whole = texts.LayOut("Благотворительность", 20, 0);
+        ASSERT_EQ(whole.PixelSize, 20);
+        const int narrower = whole.Lines[0].Width * 4 / 5;
+        const TextRenderer::Layout& shrunk = texts.LayOut("Благотворительность", 20, narrower);
+        ASSERT_EQ(shrunk.Lines.size(), 1u);
+        EXPECT_LE(shrunk.Lines[0].Width, narrower);
+        EXPECT_LT(shrunk.PixelSize, 20);
+        EXPECT_GE(shrunk.PixelSize, 14);
         // Colours: the tag's segment and the plain one, on one line, in order.
         const TextRenderer::Layout& tagged = texts.LayOut("[ff0000]red[-] plain", 20, 0);
         ASSERT_EQ(tagged.Lines.size(), 1u);
