@@ -321,6 +321,21 @@ TEST_F(FrontEnd, RussianTextsAreDrawnInCyrillic) {
     EXPECT_GT(differing, 100) << "the Russian comment looks like the English one";
 }
 
+TEST_F(FrontEnd, APictureLeavesThePlayersSaveAlone) {
+    // No --data-dir: the picture plays in a folder of its own, gone afterwards.
+    const fs::path home = work / "xdg", temp = work / "tmp";
+    fs::create_directories(home);
+    fs::create_directories(temp);
+    auto env = QuietEnvironment();
+    env["XDG_DATA_HOME"] = home.string();
+    env["TMPDIR"] = temp.string();
+    const Outcome run = Velmora({"--screenshot", (work / "shot.png").string(), "--after", "0.5"}, 60, env);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(fs::exists(work / "shot.png"));
+    EXPECT_TRUE(fs::is_empty(home)) << "the picture wrote into the player's data folder";
+    EXPECT_TRUE(fs::is_empty(temp)) << "the picture's own data folder was left behind";
+}
+
 TEST_F(FrontEnd, AWindowPresentsItsFirstFrame) {
     const Outcome run = Velmora({"--data-dir", (work / "data").string()}, 60, WindowEnvironment("exit"));
     EXPECT_EQ(run.Status, 0) << run.Err;
