@@ -54,11 +54,10 @@ const std::map<std::string, std::string>& QuietEnvironment() {
     return env;
 }
 
-// For a run that opens a window: no leak report from inside SDL, whose video and sound
-// subsystems keep a little memory to the end (theirs, not the game's).
+// For a run that opens a window. (The dummy video driver leaks nothing; a real display's
+// driver would need leak suppressions under the sanitizers.)
 std::map<std::string, std::string> WindowEnvironment(const char* firstFrame) {
     auto env = QuietEnvironment();
-    env["ASAN_OPTIONS"] = "detect_leaks=0";
     env["VELMORA_FIRST_FRAME"] = firstFrame;
     return env;
 }
