@@ -15,6 +15,8 @@ import re
 ROW = re.compile(r'\{(\S+), (\d+), [-\d]+, [-\d]+, "[^"]*", "[^"]*", \d+')
 # The rows at the holders' places would cover the action button: the tile sits higher in its holder.
 TILE_OFFSET = 200
+# The lower rows still overlap the action button; the tiles are drawn and pressed above it.
+DEPTH = 1
 
 
 def catalogue():
@@ -23,7 +25,7 @@ def catalogue():
 
 
 def label(name, position, width, size, key=None):
-    component = {"type": "Label", "Width": width, "Height": size + 8, "FontSize": size}
+    component = {"type": "Label", "Width": width, "Height": size + 8, "FontSize": size, "Depth": DEPTH}
     if key:
         component["Key"] = key
     return {"name": name, "position": position, "components": [component]}
@@ -34,8 +36,8 @@ def tile(name, page, position):
         "name": "BuyButton_" + name,
         "position": [0, TILE_OFFSET],
         "components": [
-            {"type": "Sprite", "SpriteName": "Panel", "Width": 160, "Height": 135},
-            {"type": "Collider", "Size": [160, 135], "Depth": 1},
+            {"type": "Sprite", "SpriteName": "Panel", "Width": 160, "Height": 135, "Depth": DEPTH},
+            {"type": "Collider", "Size": [160, 135], "Depth": DEPTH},
             {"type": "BuyButton", "Data": name, "Listener": "Engine", "ListenerMethodUp": "Buy",
              "Description": name + "_Description", "Price": name + "_Price", "Thief": name + "_Thief",
              "Rollback": name + "_Rollback", "Count": name + "_Count"},
