@@ -102,8 +102,16 @@ template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool inc
 }
 
 template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-    auto all = GetComponentsInChildren<T>(includeInactive);
-    return all.empty() ? nullptr : all.front();
+    // Stops at the first match: lookups like the UI root's run several times a frame.
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    auto first = [includeInactive](const SceneObject& o, auto& self) -> T* {
+        if (!includeInactive && !o._active) return nullptr;
+        if (T* t = o.GetComponent<T>()) return t;
+        for (const SceneObject* child : o._children)
+            if (T* t = self(*child, self)) return t;
+        return nullptr;
+    };
+    return first(*this, first);
 }
 
 template <class T> T& SceneObject::AddComponent() {
