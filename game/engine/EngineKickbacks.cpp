@@ -135,10 +135,12 @@ void Engine::CreditOffline(int64_t corruption, int maxCorruption) {
     Decimal value = CalcRollbackOffline(Decimal::Truncate(last).ToInt64(), TimeHelper::TimeSecondsUtc(), savedCorruption,
                                         corruption, CalcRollbackSum(1), maxCorruption);
     // A boost or a party that ran out during the absence paid double up to its end; one still
-    // running is already in the rate, one that ended before the absence adds nothing.
+    // running is already in the rate, one that ended before the absence adds nothing. One that
+    // ends at this very second is no longer in the rate (it runs while now < end), so it counts
+    // as ran out: otherwise its whole doubling would be lost.
     for (Data multiplier : {Data::Boost, Data::ChristmasTree}) {
         const Decimal end(Decimal::Truncate(Profile::Get(multiplier)).ToInt64());
-        if (end > last && end < Decimal(TimeHelper::TimeSecondsUtc()))
+        if (end > last && end <= Decimal(TimeHelper::TimeSecondsUtc()))
             value = value + Decimal(2 - 1) * value * ((end - last) / elapsed);
     }
     Profile::Inc(Data::Деньги, value);

@@ -121,6 +121,7 @@ TEST_F(KickbackTest, AnAbsencePaysItsKickbacksWithTheCorruptionThatGrewMeanwhile
         {3600, 1800, 0, 5319000},       // a boost that ran out halfway adds half as much again
         {3600, 1800, 900, 6648750},     // the party's quarter is taken of the raised sum
         {3600, 7200, 0, 7092000},       // a boost still running doubles the rate instead
+        {3600, 3600, 0, 7092000},       // one ending at the second of the load doubled the whole absence
         {3600, -60, 0, 3546000},        // one that ended before the absence adds nothing
     };
     for (const Row& row : rows) {
