@@ -1,6 +1,7 @@
 // Investing in projects: the project buttons and buying.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,8 +77,9 @@ void Engine::InitializeBuyButtons(bool reset) {
 void Engine::RefreshBuyButton(BuyButton& button, Decimal tapNet, Decimal secNet, Decimal balance) {
     // The cache holds every project; a key it lacks gets its entry built the same way.
     const auto cached = CachedIncomes.find(button.Data);
-    const Income income = cached != CachedIncomes.end() ? cached->second
-                                                        : Incomes::GetIncome(button.Data, ProfileInt(button.Data));
+    std::optional<Income> built;
+    if (cached == CachedIncomes.end()) built = Incomes::GetIncome(button.Data, ProfileInt(button.Data));
+    const Income& income = built ? *built : cached->second;
     const bool blocked = income.Limit >= 1 && income.Level >= income.Limit ? true : income.Price.Max;
     const bool affordable = balance >= income.Price.Value;
     const bool keepsTheft = SafeSum(tapNet, income.Thief.Value) >= Decimal::Zero;

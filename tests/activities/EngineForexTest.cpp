@@ -62,6 +62,23 @@ TEST_F(ForexTest, TheChanceFallsWithEveryStep) {
     }
 }
 
+TEST_F(ForexTest, FromStepEightEachStepWinsWithFiftyOutOf101) {
+    const struct {
+        int32_t Raw;  // the draw is Raw % 101; below 50 wins
+        bool Wins;
+    } rows[] = {{49, true}, {50, false}, {100, false}, {101, true}};
+    for (const auto& row : rows) {
+        Set(Data::Фондовый_рынок_уровень, Decimal(8));
+        Set(Data::Фондовый_рынок_ставка, Decimal(1000000));
+        Set(Data::Фондовый_рынок_время, Decimal(Now() - 7200));
+        NextStepWins(true);
+        PlantDraws({row.Raw});
+        engine->ForexContinueTrade();
+        EXPECT_EQ(Get(Data::Фондовый_рынок_уровень), Decimal(9)) << row.Raw;
+        EXPECT_EQ(Get(Data::Фондовый_рынок_вероятность), row.Wins ? Decimal::One : Decimal::Zero) << row.Raw;
+    }
+}
+
 TEST_F(ForexTest, StartStaysOffUntilTheBalanceCoversTheStake) {
     Set(Data::Деньги, Decimal(500000));
     Set(Data::Украдено, Decimal(100000000));
