@@ -6,6 +6,7 @@
 
 #include "game/economy/Incomes.hpp"
 #include "game/engine/BuyButton.hpp"
+#include "game/engine/BuyLuxoryButton.hpp"
 #include "game/engine/Engine.hpp"
 #include "tests/activities/ActivitiesFixture.hpp"
 
@@ -206,6 +207,15 @@ TEST_F(ProjectsTest, TheReleaseSendsTheProjectKeyToTheListener) {
     Set(Data::Деньги, Decimal(50000));
     roads.ActionUp();
     EXPECT_EQ(Get(Data::Ремонт_дорог), Decimal(1));
+
+    // A luxury button sends its key the same way.
+    BuyLuxoryButton& luxury = AddButton<BuyLuxoryButton>("Luxury");
+    luxury.Data = Data::Фильм;
+    luxury.Listener = engine;
+    luxury.ListenerMethodUp = "Buy";
+    Set(Data::Деньги, Decimal(8000000));
+    luxury.ActionUp();
+    EXPECT_EQ(Get(Data::Фильм), Decimal(1));
 }
 
 }  // namespace
