@@ -49,7 +49,9 @@ TEST_F(GameSceneTest, BindsEveryControllerField) {
 TEST_F(GameSceneTest, EveryButtonNamesAMethodOfItsListener) {
     // Take a topic's names out as its operations land.
     const std::set<std::string> pending = {"CloudSave", "CloudLoad",  // cloud saves
-                                           "EnableNotifications"};   // local notifications
+                                           "EnableNotifications",    // local notifications
+                                           "GameServicesLeaderboard", "GameServicesAchievements",  // game services
+                                           "MoreApps"};              // cross-promotion
     LoadGameScene();
     for (const GameButton* button : World->FindObjectsOfType<GameButton>(true)) {
         const std::string where = button->Object().Name();
