@@ -13,10 +13,15 @@ import json
 import re
 
 ROW = re.compile(r'\{(\S+), (\d+), [-\d]+, [-\d]+, "[^"]*", "[^"]*", \d+')
-# The rows at the holders' places would cover the action button: the tile sits higher in its holder.
-TILE_OFFSET = 200
-# The lower rows still overlap the action button; the tiles are drawn and pressed above it.
-DEPTH = 1
+# The page's first row sits at the top of the page area, under the header; the four rows end above
+# the action button.
+TILE_OFFSET = 232
+TILE_WIDTH, TILE_HEIGHT = 160, 135
+# Text colours: the price in white, what a unit adds to theft in gold and to kickbacks in green (as
+# on the main page), the count in light grey.
+GOLD, GREEN, GREY = "ecc05a", "7ad69a", "c8d2e4"
+# A tile that can be bought is lighter than one that cannot.
+TILE, TILE_DISABLED = "4a6294", "24324e"
 
 
 def catalogue():
@@ -24,10 +29,10 @@ def catalogue():
     return [(name, int(price)) for name, price in ROW.findall(text) if int(price) > 0]
 
 
-def label(name, position, width, size, key=None):
-    component = {"type": "Label", "Width": width, "Height": size + 8, "FontSize": size, "Depth": DEPTH}
-    if key:
-        component["Key"] = key
+def label(name, position, width, height, size, tint=None):
+    component = {"type": "Label", "FontSize": size, "Width": width, "Height": height}
+    if tint:
+        component["Tint"] = tint
     return {"name": name, "position": position, "components": [component]}
 
 
@@ -36,18 +41,19 @@ def tile(name, page, position):
         "name": "BuyButton_" + name,
         "position": [0, TILE_OFFSET],
         "components": [
-            {"type": "Sprite", "SpriteName": "Panel", "Width": 160, "Height": 135, "Depth": DEPTH},
-            {"type": "Collider", "Size": [160, 135], "Depth": DEPTH},
-            {"type": "BuyButton", "Data": name, "Listener": "Engine", "ListenerMethodUp": "Buy",
+            {"type": "Sprite", "SpriteName": "Button", "Width": TILE_WIDTH, "Height": TILE_HEIGHT, "Tint": TILE},
+            {"type": "Collider", "Size": [TILE_WIDTH, TILE_HEIGHT]},
+            {"type": "BuyButton", "Data": name, "Listener": "Engine", "ListenerMethodUp": "Buy", "ColorDisabled": TILE_DISABLED,
              "Description": name + "_Description", "Price": name + "_Price", "Thief": name + "_Thief",
              "Rollback": name + "_Rollback", "Count": name + "_Count"},
         ],
         "children": [
-            label(name + "_Description", [0, 45], 150, 16),
-            label(name + "_Price", [0, 15], 150, 22),
-            label(name + "_Thief", [-38, -15], 76, 16),
-            label(name + "_Rollback", [38, -15], 76, 16),
-            label(name + "_Count", [0, -45], 150, 18),
+            # The name takes up to three lines (long Russian names need them).
+            label(name + "_Description", [0, 34], 150, 60, 17),
+            label(name + "_Price", [0, -9], 150, 26, 22),
+            label(name + "_Thief", [-38, -33], 74, 22, 17, GOLD),
+            label(name + "_Rollback", [38, -33], 74, 22, 17, GREEN),
+            label(name + "_Count", [0, -55], 150, 20, 16, GREY),
         ],
     }
     holder = "Vodka" if name == "Водка" else "Project_" + name
