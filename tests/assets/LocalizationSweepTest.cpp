@@ -34,12 +34,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Longest texts, in characters, with every "{n}" counted as PlaceholderWidth (an amount such
-// as "12.3kk"). The comment line is the 540-wide label at size 20: about 42 Cyrillic characters
-// fill one line and its second line holds the rest, so 80 leaves room for word wrapping. A key
-// that the code follows by "\n" and more text gets one line; a project's description is the
-// title of its 150-wide button, two short lines.
+// as "12.3kk"). The comment line holds three lines of about 32 Cyrillic characters (the label
+// at size 20, 418 wide, in the header), so 80 leaves room for word wrapping; a key that the
+// code follows by "\n" and more text gets one line. A project's description is the title of
+// its 150-wide tile: two short lines.
 constexpr size_t CommentLimit = 80;
-constexpr size_t CommentLineLimit = 40;
+constexpr size_t CommentLineLimit = 36;
 constexpr size_t TitleLimit = 24;
 constexpr size_t PlaceholderWidth = 6;
 // A scene label holds about Width / (0.5 x FontSize) characters a line (DejaVu Sans runs from
@@ -377,8 +377,8 @@ TEST_F(LocalizationSweepTest, EveryTextCarriesThePlaceholdersTheCodeFills) {
                     << "\"; if the code fills it, list it in FilledKeys";
                 continue;
             }
-            EXPECT_EQ(Placeholders(text), expected) << key << " (" << language << ") must carry {0}…{"
-                                                    << arguments - 1 << "} exactly once each set: \"" << text << "\"";
+            EXPECT_EQ(Placeholders(text), expected) << key << " (" << language << ") must carry exactly the placeholders {0}…{"
+                                                    << arguments - 1 << "}: \"" << text << "\"";
             FormatArgs args(static_cast<size_t>(arguments), FormatArg("1.2k"));
             EXPECT_NO_THROW(Format(text, args)) << key << " (" << language << ") is not a format: \"" << text << "\"";
             if (RelocalizedKeys.contains(key)) {
