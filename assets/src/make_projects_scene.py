@@ -49,7 +49,7 @@ def tile(name, page, position):
         ],
         "children": [
             # The name takes up to three lines (long Russian names need them).
-            label(name + "_Description", [0, 34], 150, 60, 17),
+            label(name + "_Description", [0, 34], 152, 60, 16),
             label(name + "_Price", [0, -9], 150, 26, 22),
             label(name + "_Thief", [-38, -33], 74, 22, 17, GOLD),
             label(name + "_Rollback", [38, -33], 74, 22, 17, GREEN),
