@@ -51,8 +51,8 @@ def tile(name, page, position):
             # The name takes up to three lines (long Russian names need them).
             label(name + "_Description", [0, 34], 152, 60, 16),
             label(name + "_Price", [0, -9], 150, 26, 22),
-            label(name + "_Thief", [-38, -33], 74, 22, 17, GOLD),
-            label(name + "_Rollback", [38, -33], 74, 22, 17, GREEN),
+            label(name + "_Thief", [-38, -33], 76, 22, 17, GOLD),
+            label(name + "_Rollback", [38, -33], 76, 22, 17, GREEN),
             label(name + "_Count", [0, -55], 150, 20, 16, GREY),
         ],
     }
