@@ -3,11 +3,12 @@
 PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core \
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libpng-dev \
-  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
+  dpkg-dev file desktop-file-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
-.PHONY: deps build test run asan-test bench clean
+.PHONY: deps build test run asan-test bench install package package-test clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -36,5 +37,24 @@ bench: deps
 	cmake --build --preset release -j $(JOBS)
 	./build-release/velmora_bench
 
+# `make install [PREFIX=/usr/local] [DESTDIR=]`: the game under PREFIX (games/, share/velmora/, the
+# menu entry and the icons); `make package`: velmora_<version>_<arch>.deb in this folder.
+PREFIX ?= /usr/local
+install: deps
+	cmake --preset package -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build --preset package -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install build-package
+
+package: deps
+	cmake --preset package -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build --preset package -j $(JOBS)
+	cd build-package && cpack -G DEB
+	cp build-package/velmora_*.deb .
+	@ls velmora_*.deb
+
+# Builds the package from a copy of this tree, unpacks it and plays it with no source assets in reach.
+package-test: deps
+	tests/package/check-package.sh
+
 clean:
-	rm -rf build build-asan build-fuzz build-release
+	rm -rf build build-asan build-fuzz build-release build-package

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "game/GameComponents.hpp"
+#include "platform/AssetsFolder.hpp"
 #include "game/state/Profile.hpp"
 #include "game/ui/ScreenManager.hpp"
 #include "platform/Audio.hpp"
@@ -39,13 +40,13 @@ void GameSession::SetSystemLanguage(std::string_view language) {
     setenv("LANGUAGE", language == "Russian" ? "ru" : "en", 1);
 }
 
-std::filesystem::path GameSession::DefaultSceneFile() { return std::filesystem::path(VELMORA_ASSETS_DIR) / "scene.json"; }
+std::filesystem::path GameSession::DefaultSceneFile() { return AssetsFolder::Path() / "scene.json"; }
 
 void GameSession::Start(const std::filesystem::path& sceneFile, int width, int height) {
     _preferences = std::make_unique<SqlitePreferences>(SqlitePreferences::DefaultPath());
     SetCurrentPreferences(_preferences.get());
     _localization = std::make_unique<LocalizationTable>();
-    _localization->LoadFolder(std::filesystem::path(VELMORA_ASSETS_DIR) / "localization");
+    _localization->LoadFolder(AssetsFolder::Path() / "localization");
     SetCurrentLocalization(_localization.get());
     _scene = std::make_unique<Scene>();
     Scene::SetCurrent(_scene.get());

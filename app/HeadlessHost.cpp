@@ -11,6 +11,7 @@
 
 #include "app/HostTestComponents.hpp"
 #include "game/GameComponents.hpp"
+#include "platform/AssetsFolder.hpp"
 #include "game/state/Profile.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Collider.hpp"
@@ -106,7 +107,7 @@ const char* HeadlessHost::Usage() {
 
 HeadlessHost::HeadlessHost(HostOptions options)
     : _options(std::move(options)), _clock(_options.Clock, _options.UtcOffset), _clockBase(_options.Clock) {
-    if (_options.Scene.empty()) _options.Scene = std::string(VELMORA_ASSETS_DIR) + "/scene.json";
+    if (_options.Scene.empty()) _options.Scene = (AssetsFolder::Path() / "scene.json").string();
     if (!_options.DataDir.empty()) DataFolder::SetOverride(_options.DataDir);
     // The system language as the game reads it (SDL takes it from LANGUAGE).
     setenv("LANGUAGE", _options.Language == "Russian" ? "ru" : "en", 1);
@@ -128,7 +129,7 @@ void HeadlessHost::StartScene() {
     _preferences = std::make_unique<SqlitePreferences>(SqlitePreferences::DefaultPath());
     SetCurrentPreferences(_preferences.get());
     _localization = std::make_unique<LocalizationTable>();
-    std::filesystem::path folder = std::filesystem::path(VELMORA_ASSETS_DIR) / "localization";
+    std::filesystem::path folder = AssetsFolder::Path() / "localization";
     if (std::filesystem::is_directory(folder)) _localization->LoadFolder(folder);
     SetCurrentLocalization(_localization.get());
     _audio = std::make_unique<NullAudio>();

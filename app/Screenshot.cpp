@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/GameSession.hpp"
+#include "platform/AssetsFolder.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Clock.hpp"
 #include "platform/DataFolder.hpp"
@@ -106,7 +107,7 @@ int Screenshot::Take() {
         status = Fail(1, std::string("no software renderer: ") + SDL_GetError());
     } else {
         {
-            SdlRenderer renderer(software, std::filesystem::path(VELMORA_ASSETS_DIR) / "sprites");
+            SdlRenderer renderer(software, AssetsFolder::Path() / "sprites");
             renderer.Collect(scene);
             renderer.Draw();
             SDL_RenderFlush(software);

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/GameSession.hpp"
+#include "platform/AssetsFolder.hpp"
 #include "platform/Application.hpp"
 #include "platform/Audio.hpp"
 #include "platform/DataFolder.hpp"
@@ -107,7 +108,7 @@ int WindowHost::Run() {
         }
         if (status == 0) {
             Scene& scene = session.GetScene();
-            SdlRenderer renderer(sdlRenderer, std::filesystem::path(VELMORA_ASSETS_DIR) / "sprites");
+            SdlRenderer renderer(sdlRenderer, AssetsFolder::Path() / "sprites");
             SdlInput input(scene);
             input.SetPixelScale(scaleX, scaleY);
             const char* firstFrame = std::getenv("VELMORA_FIRST_FRAME");

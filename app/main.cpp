@@ -12,6 +12,7 @@
 #include "app/HeadlessHost.hpp"
 #include "app/Screenshot.hpp"
 #include "app/WindowHost.hpp"
+#include "platform/AssetsFolder.hpp"
 #include "platform/DebugLog.hpp"
 
 namespace {
@@ -54,7 +55,18 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 const char* FrontEndUsage() {
     return "       velmora [--data-dir DIR] [--lang English|Russian] [--size WxH]      (the game in a window)\n"
            "       velmora --screenshot FILE.png [--after SECONDS] [--page N] [--lang L] [--data-dir DIR]\n"
-           "               [--clock ISO8601] [--utc-offset +03:00] [--size WxH]\n";
+           "               [--clock ISO8601] [--utc-offset +03:00] [--size WxH]\n"
+           "       velmora --version | --help\n"
+           "every mode: [--assets DIR] (the game's scene, texts, pictures and sounds) [--verbose]\n";
+}
+
+// The assets folder must exist before any mode starts; say where we looked when it does not.
+bool CheckAssets() {
+    if (velmora::AssetsFolder::Find()) return true;
+    std::cerr << "velmora: the game's files (scene.json and the rest) are not installed; looked in:\n";
+    for (const auto& folder : velmora::AssetsFolder::Candidates()) std::cerr << "  " << folder.string() << "\n";
+    std::cerr << "Reinstall the game or give --assets DIR.\n";
+    return false;
 }
 
 int Fail(const std::string& message) {
@@ -81,6 +93,7 @@ int main(int argc, char** argv) {
             if (a == "--headless") headless = true;
             else if (a == "--script") script = value();
             else if (a == "--data-dir") options.DataDir = value();
+            else if (a == "--assets") velmora::AssetsFolder::SetOverride(value());
             else if (a == "--scene") options.Scene = value();
             else if (a == "--test-components") options.TestComponents = true;
             else if (a == "--verbose") verbose = true;
@@ -118,6 +131,9 @@ int main(int argc, char** argv) {
             } else if (a == "--help" || a == "-h") {
                 std::cout << HeadlessHost::Usage() << FrontEndUsage();
                 return 0;
+            } else if (a == "--version") {
+                std::cout << "velmora " << VELMORA_VERSION << "\n";
+                return 0;
             } else {
                 return Fail("unknown option " + std::string(a));
             }
@@ -127,6 +143,7 @@ int main(int argc, char** argv) {
     }
     // The debug log would mix with the answers on a terminal; --verbose shows it on stderr.
     velmora::DebugLog::SetEcho(verbose);
+    if (!CheckAssets()) return 1;
 
     if (screenshot) {
         if (headless) return Fail("--screenshot and --headless are two modes; give one");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/AssetsFolder.hpp"
 #include "platform/DebugLog.hpp"
 
 namespace velmora {
@@ -28,7 +29,7 @@ bool SafeName(std::string_view name) {
 
 }  // namespace
 
-std::string AudioClipFile::DefaultAssetsDir() { return VELMORA_ASSETS_DIR; }
+std::string AudioClipFile::DefaultAssetsDir() { return AssetsFolder::Path().string(); }
 
 std::optional<std::string> AudioClipFile::Find(std::string_view assetsDir, std::string_view name) {
     if (!SafeName(name)) return std::nullopt;

@@ -9,7 +9,7 @@ namespace velmora {
 
 class AudioClipFile {
 public:
-    // The compiled-in assets folder (VELMORA_ASSETS_DIR).
+    // The game's assets folder (AssetsFolder).
     static std::string DefaultAssetsDir();
     // "Audio/Special" -> "<assets>/audio/Special.wav", else .ogg, else .mp3: the first that
     // exists; nullopt when none does or the name leaves the assets folder ("..", absolute).

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/AssetsFolder.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/FieldTable.hpp"
 
@@ -34,7 +35,7 @@ bool Texture::LoadImage(std::span<const uint8_t> png) {
 
 void Texture::Awake() {
     if (Image.empty()) return;
-    std::ifstream in(std::string(VELMORA_ASSETS_DIR) + "/" + Image, std::ios::binary);
+    std::ifstream in(AssetsFolder::Path() / Image, std::ios::binary);
     if (!in) {
         DebugLog::Warning("Texture on \"" + Object().Name() + "\": cannot read " + Image);
         return;

@@ -129,7 +129,7 @@ public:
     static constexpr int MaskBonus = 3;
     static constexpr int MaskSeconds = 86400;
     static constexpr int VideoAdsTimeout = 300;
-    static constexpr std::string_view AppVersion = "1.0.0";
+    static constexpr std::string_view AppVersion = VELMORA_VERSION;  // from the build
     // The earliest device clock the game accepts (UTC).
     static constexpr int EarliestYear = 2017, EarliestMonth = 12, EarliestDay = 31;
     // Up to this local date the Водка project's element is hidden.

@@ -1,0 +1,44 @@
+# Install rules and the Debian package. The executable goes to <prefix>/games, the assets to
+# <prefix>/share/velmora (where the executable looks first: ../share/velmora), with a desktop
+# entry, the icon at the usual sizes, the AppStream metainfo and the copyright file. Nothing of
+# the player's own data folder is ever installed, changed or removed.
+include(GNUInstallDirs)
+
+set(VELMORA_APP_ID org.velmora.Velmora)
+# The menu starts the game by its full path: /usr/games is not on every session's PATH.
+set(VELMORA_INSTALLED_EXECUTABLE "${CMAKE_INSTALL_PREFIX}/games/velmora")
+configure_file(${CMAKE_SOURCE_DIR}/packaging/velmora.desktop.in
+  ${CMAKE_BINARY_DIR}/packaging/${VELMORA_APP_ID}.desktop @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/${VELMORA_APP_ID}.metainfo.xml.in
+  ${CMAKE_BINARY_DIR}/packaging/${VELMORA_APP_ID}.metainfo.xml @ONLY)
+
+install(TARGETS velmora RUNTIME DESTINATION games)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velmora
+  PATTERN src EXCLUDE
+  PATTERN README.md EXCLUDE)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${VELMORA_APP_ID}.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${VELMORA_APP_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 24 32 48 64 128 256)
+  install(FILES ${CMAKE_SOURCE_DIR}/assets/icons/velmora-${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME velmora.png)
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/velmora)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_PACKAGE_NAME velmora)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Velmora developers")
+set(CPACK_PACKAGE_CONTACT "The Velmora developers <support@velmora.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "satirical idle clicker game about an official and the budget")
+set(CPACK_PACKAGE_DESCRIPTION "You are an official: tap to steal from the budget, invest in state projects that pay kickbacks every second (also while the game is closed), and keep inflation and corruption in check. Texts in English and Russian.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries it links, found by dpkg-shlibdeps, plus the font it draws its texts with.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_STRIP_FILES ON)
+include(CPack)
