@@ -12,7 +12,9 @@
 #include "app/HeadlessHost.hpp"
 #include "app/Screenshot.hpp"
 #include "app/WindowHost.hpp"
+#include "platform/DbusNotificationDisplay.hpp"
 #include "platform/DebugLog.hpp"
+#include "platform/DesktopNotifications.hpp"
 
 namespace {
 
@@ -54,7 +56,8 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 const char* FrontEndUsage() {
     return "       velmora [--data-dir DIR] [--lang English|Russian] [--size WxH]      (the game in a window)\n"
            "       velmora --screenshot FILE.png [--after SECONDS] [--page N] [--lang L] [--data-dir DIR]\n"
-           "               [--clock ISO8601] [--utc-offset +03:00] [--size WxH]\n";
+           "               [--clock ISO8601] [--utc-offset +03:00] [--size WxH]\n"
+           "       velmora --show-notification --title TITLE --text TEXT [--silent]   (one desktop notification)\n";
 }
 
 int Fail(const std::string& message) {
@@ -65,6 +68,13 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // What a reminder's timer runs after the game has quit: one notification, then exit.
+    if (argc > 1 && std::string_view(argv[1]) == "--show-notification") {
+        velmora::Notification notification;
+        if (!velmora::DesktopNotifications::ParseShowArguments({argv + 2, argv + argc}, notification))
+            return Fail("--show-notification --title TITLE --text TEXT [--silent]");
+        return velmora::DbusNotificationDisplay().Show(notification) ? 0 : 1;
+    }
     HostOptions options;
     std::string script;
     bool headless = false, verbose = false, clockGiven = false, languageGiven = false;

@@ -16,6 +16,8 @@
 
 namespace velmora {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr std::string_view UnitPrefix = "velmora-reminder-";
@@ -45,6 +47,12 @@ DesktopNotifications::DesktopNotifications(INotificationDisplay& display, IUserT
     : _display(display), _timers(timers), _showCommand(std::move(showCommand)), _stateFile(std::move(stateFile)) {}
 
 std::string DesktopNotifications::DefaultStateFile() { return DataFolder::Path() + "Notifications.json"; }
+
+std::vector<std::string> DesktopNotifications::OwnShowCommand() {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return {error ? std::string("velmora") : self.string(), "--show-notification"};
+}
 
 bool DesktopNotifications::IsOurUnit(const std::string& unit) {
     if (unit.size() != UnitPrefix.size() + UnitDigits || !unit.starts_with(UnitPrefix)) return false;

@@ -46,6 +46,8 @@ public:
 
     static constexpr size_t ShownKept = 100;
     static std::string DefaultStateFile();
+    // This program (/proc/self/exe) and "--show-notification": what the timers run.
+    static std::vector<std::string> OwnShowCommand();
     // "velmora-reminder-" and 16 lower-case hex digits: the only unit names CancelAll stops.
     static bool IsOurUnit(const std::string& unit);
     // The arguments of the --show-notification mode, back into a notification: title, text and

@@ -20,6 +20,7 @@
 #include "platform/DbusNotificationDisplay.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/DesktopNotifications.hpp"
+#include "platform/SystemdUserTimers.hpp"
 
 extern char** environ;
 
@@ -240,6 +241,19 @@ TEST_F(DbusNotificationDisplayTest, AReminderReachesTheNotificationServerWithIts
     EXPECT_EQ(calls[1].Urgency, 0);  // low
     EXPECT_EQ(calls[1].SuppressSound, true);
     EXPECT_EQ(display.LastId(), 2u);
+}
+
+// What a timer runs once the game has quit: the program's own one-notification mode.
+TEST_F(DbusNotificationDisplayTest, TheShowNotificationModeShowsOneAndSaysWhetherItWasShown) {
+    const std::vector<std::string> command = {VELMORA_BINARY, "--show-notification", "--title", "Velmora", "--text",
+                                              "Посетитель с конвертом ждёт у двери.", "--silent"};
+    EXPECT_EQ(SystemdUserTimers::Run(command, 20), 1);  // no server yet
+    ASSERT_TRUE(Bus->StartServer());
+    EXPECT_EQ(SystemdUserTimers::Run(command, 20), 0);
+    ASSERT_EQ(Bus->Calls().size(), 1u);
+    EXPECT_EQ(Bus->Calls()[0].Body, "Посетитель с конвертом ждёт у двери.");
+    EXPECT_EQ(Bus->Calls()[0].Urgency, 0);
+    EXPECT_EQ(SystemdUserTimers::Run({VELMORA_BINARY, "--show-notification", "--title", "Velmora"}, 20), 2);
 }
 
 TEST_F(DbusNotificationDisplayTest, TextThatIsNotUtf8IsMendedRatherThanFatal) {
