@@ -159,14 +159,18 @@ void DesktopNotifications::Save() const {
 }
 
 std::vector<std::string> DesktopNotifications::HandedOverUnits() const {
-    std::vector<std::string> units;
     std::ifstream in(_stateFile, std::ios::binary);
-    if (!in) return units;  // nothing kept yet
+    if (!in) return {};  // nothing kept yet
     std::stringstream text;
     text << in.rdbuf();
-    const nlohmann::json state = nlohmann::json::parse(text.str(), nullptr, false);
+    return UnitsInState(text.str(), _stateFile);
+}
+
+std::vector<std::string> DesktopNotifications::UnitsInState(std::string_view text, const std::string& fileName) {
+    std::vector<std::string> units;
+    const nlohmann::json state = nlohmann::json::parse(text, nullptr, false);
     if (!state.is_object() || !state.contains("pending") || !state["pending"].is_array()) {
-        DebugLog::Warning("Notifications: " + _stateFile + " is not a pending set; it is started afresh");
+        DebugLog::Warning("Notifications: " + fileName + " is not a pending set; it is started afresh");
         return units;
     }
     for (const nlohmann::json& entry : state["pending"]) {
@@ -174,7 +178,7 @@ std::vector<std::string> DesktopNotifications::HandedOverUnits() const {
         const std::string unit = entry["unit"].get<std::string>();
         if (unit.empty()) continue;  // never handed over
         if (IsOurUnit(unit)) units.push_back(unit);
-        else DebugLog::Warning("Notifications: a unit name that is not ours in " + _stateFile + " is left alone");
+        else DebugLog::Warning("Notifications: a unit name that is not ours in " + fileName + " is left alone");
     }
     return units;
 }

@@ -8,6 +8,7 @@
 // the units handed over are kept in a file of the data folder, so CancelAll at the next start
 // stops exactly the timers an earlier run left.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/NotificationDisplay.hpp"
@@ -50,6 +51,9 @@ public:
     static std::vector<std::string> OwnShowCommand();
     // "velmora-reminder-" and 16 lower-case hex digits: the only unit names CancelAll stops.
     static bool IsOurUnit(const std::string& unit);
+    // The units named in the text of a state file that are ours; anything else in it is
+    // logged and left alone.
+    static std::vector<std::string> UnitsInState(std::string_view text, const std::string& fileName);
     // The arguments of the --show-notification mode, back into a notification: title, text and
     // silent flag; false on anything else.
     static bool ParseShowArguments(const std::vector<std::string>& args, Notification& notification);
