@@ -47,10 +47,10 @@ public:
         if (pipe(pipeFds) != 0) return false;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 3);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
         const std::string address = "--address=unix:dir=" + folder.string();
-        std::vector<std::string> argv = {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=3", address};
+        std::vector<std::string> argv = {"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                         "--print-address=" + std::to_string(pipeFds[1]), address};
         std::vector<char*> args;
         for (auto& a : argv) args.push_back(a.data());
         args.push_back(nullptr);
