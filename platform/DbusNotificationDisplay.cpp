@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/DebugLog.hpp"
+#include "platform/SystemServices.hpp"
 
 namespace velmora {
 
@@ -56,7 +57,7 @@ bool BuildNotify(DBusMessage* message, const Notification& n, const std::string&
     const unsigned char urgency = n.Silent ? 0 : 1;  // low : normal
     const dbus_bool_t suppressSound = TRUE;
     bool ok = AppendString(args, "Velmora") && dbus_message_iter_append_basic(&args, DBUS_TYPE_UINT32, &replaces) &&
-              AppendString(args, "file://" + iconPath) && AppendString(args, n.Title) && AppendString(args, n.Text) &&
+              AppendString(args, "file://" + SystemServices::PercentEncode(iconPath, "/")) && AppendString(args, n.Title) && AppendString(args, n.Text) &&
               dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "s", &actions) &&
               dbus_message_iter_close_container(&args, &actions) &&
               dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &hints);
