@@ -4,7 +4,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core \
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libpng-dev \
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils libdbus-1-dev dbus-daemon
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -13,10 +14,12 @@
 #include "game/GameComponents.hpp"
 #include "platform/AssetsFolder.hpp"
 #include "game/state/Profile.hpp"
+#include "platform/AnalyticsSink.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Collider.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "platform/DataFolder.hpp"
+#include "platform/DesktopNotifications.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Label.hpp"
 #include "platform/LocalizationTable.hpp"
@@ -102,7 +105,8 @@ const char* HeadlessHost::Usage() {
            "                [--utc-offset +03:00] [--lang English|Russian] [--scene FILE] [--test-components]\n"
            "commands: call TYPE.METHOD [ARG] | press TYPE[.FIELD] | advance S | sleep S | pause | resume |\n"
            "          clock ISO8601 | back | restart | set KEY VALUE | label TYPE.FIELD[i] | enabled TYPE.FIELD |\n"
-           "          sprite TYPE.FIELD | profile KEY | pref KEY | dump      (TYPE may be TYPE:KEY)\n";
+           "          sprite TYPE.FIELD | profile KEY | pref KEY | dump | notifications | analytics\n"
+           "          (TYPE may be TYPE:KEY)\n";
 }
 
 HeadlessHost::HeadlessHost(HostOptions options)
@@ -114,6 +118,8 @@ HeadlessHost::HeadlessHost(HostOptions options)
     SetCurrentClock(&_clock);
     _opener = std::make_unique<RecordingUrlOpener>();
     SystemServices::SetUrlOpener(_opener.get());
+    _notificationDisplay = std::make_unique<RecordingNotificationDisplay>();
+    _userTimers = std::make_unique<RecordingUserTimers>();
     ComponentRegistry& registry = ComponentRegistry::Instance();
     RegisterGameComponents(registry);
     if (_options.TestComponents) RegisterHostTestComponents(registry);
@@ -134,6 +140,10 @@ void HeadlessHost::StartScene() {
     SetCurrentLocalization(_localization.get());
     _audio = std::make_unique<NullAudio>();
     SetCurrentAudio(_audio.get());
+    _notifications = std::make_unique<DesktopNotifications>(*_notificationDisplay, *_userTimers,
+                                                            std::vector<std::string>{"velmora", "--show-notification"});
+    SetCurrentNotifications(_notifications.get());
+    _handedOver = false;
     _scene = std::make_unique<Scene>();
     Scene::SetCurrent(_scene.get());
     SceneLoader::Load(*_scene, _options.Scene);
@@ -146,6 +156,8 @@ void HeadlessHost::TeardownScene() {
     _scene.reset();
     RunSceneTeardown();
     Profile::SetProfileData({});
+    SetCurrentNotifications(nullptr);
+    _notifications.reset();
     SetCurrentAudio(nullptr);
     _audio.reset();
     SetCurrentLocalization(nullptr);
@@ -193,6 +205,12 @@ void HeadlessHost::RunFrame(double dt) {
     if (_scene->QuitRequested()) return;  // the game has ended; only the clock moves on
     _audio->Advance(dt);
     _scene->Frame(dt);
+    _notifications->ShowDue();
+    // The game has quit: what is pending goes to the service manager, as at the end of a run.
+    if (_scene->QuitRequested() && !_handedOver) {
+        _handedOver = true;
+        _notifications->HandOver();
+    }
 }
 
 void HeadlessHost::RunFrames(double seconds) {
@@ -295,6 +313,7 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
         double seconds = Seconds(arg);
         _scene->Pause();
         MoveClock(seconds);
+        _notifications->ShowDue();  // in the background the game still shows what falls due
         _scene->Resume();
     } else if (command == "pause" || command == "resume") {
         need(arg.empty(), command == "pause" ? "pause" : "resume");
@@ -359,11 +378,39 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
         if (auto s = prefs.GetString(arg)) value = *s;
         else if (auto n = prefs.GetInt(arg)) value = std::to_string(*n);
         Print(std::string(arg) + "\t" + OneLine(value));
+    } else if (command == "notifications") {
+        need(arg.empty(), "notifications");
+        PrintNotifications();
+    } else if (command == "analytics") {
+        need(arg.empty(), "analytics");
+        PrintAnalytics();
     } else if (command == "dump") {
         need(arg.empty(), "dump");
         Print(Dump());
     } else {
         throw ScriptError("unknown command \"" + std::string(command) + "\"");
+    }
+}
+
+// One line each: pending (UTC moment), shown, handed over to the service manager (seconds
+// ahead), and how many handed-over timers a cancel stopped.
+void HeadlessHost::PrintNotifications() {
+    auto describe = [](const Notification& n) { return std::string(n.Silent ? "silent" : "sound") + "\t" + OneLine(n.Text); };
+    for (const auto& e : _notifications->Pending()) Print("pending\t" + e.Due.ToIso8601() + "\t" + describe(e.Note));
+    for (const auto& e : _notifications->Shown()) Print("shown\t" + e.Due.ToIso8601() + "\t" + describe(e.Note));
+    for (const auto& t : _userTimers->Started) {
+        Notification n;
+        DesktopNotifications::ParseShowArguments({t.Command.begin() + 2, t.Command.end()}, n);
+        Print("timer\t" + std::to_string(t.Seconds) + "s\t" + describe(n));
+    }
+    Print("stopped\t" + std::to_string(_userTimers->Stopped.size()));
+}
+
+// Every line of both analytics files, after the file's name.
+void HeadlessHost::PrintAnalytics() {
+    for (const AnalyticsSink* sink : {&AnalyticsSink::EngineAnalytics(), &AnalyticsSink::Metrica()}) {
+        std::ifstream in(sink->FilePath());
+        for (std::string line; std::getline(in, line);) Print(sink->FileName() + "\t" + line);
     }
 }
 

@@ -14,10 +14,13 @@
 namespace velmora {
 
 class Component;
+class DesktopNotifications;
 struct ComponentType;
 class LocalizationTable;
 class NullAudio;
+class RecordingNotificationDisplay;
 class RecordingUrlOpener;
+class RecordingUserTimers;
 class Scene;
 class SceneObject;
 class SqlitePreferences;
@@ -55,6 +58,8 @@ private:
     Referent Resolve(std::string_view selector);
     std::string Dump();
     void Print(const std::string& line);
+    void PrintNotifications();
+    void PrintAnalytics();
 
     HostOptions _options;
     FakeClock _clock;
@@ -64,6 +69,12 @@ private:
     std::unique_ptr<LocalizationTable> _localization;
     std::unique_ptr<NullAudio> _audio;
     std::unique_ptr<RecordingUrlOpener> _opener;
+    // Reminders: the desktop service with a recording screen and service manager, which last
+    // over restarts (they are outside the game); the service itself is new at every start.
+    std::unique_ptr<RecordingNotificationDisplay> _notificationDisplay;
+    std::unique_ptr<RecordingUserTimers> _userTimers;
+    std::unique_ptr<DesktopNotifications> _notifications;
+    bool _handedOver = false;
     std::unique_ptr<Scene> _scene;
 };
 

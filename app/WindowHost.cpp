@@ -14,9 +14,12 @@
 #include "platform/Application.hpp"
 #include "platform/Audio.hpp"
 #include "platform/DataFolder.hpp"
+#include "platform/DbusNotificationDisplay.hpp"
+#include "platform/DesktopNotifications.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SdlInput.hpp"
 #include "platform/SdlRenderer.hpp"
+#include "platform/SystemdUserTimers.hpp"
 
 namespace velmora {
 
@@ -95,6 +98,14 @@ int WindowHost::Run() {
     {
         if (!_options.DataDir.empty()) DataFolder::SetOverride(_options.DataDir);
         if (_options.Language) GameSession::SetSystemLanguage(*_options.Language);
+        // Reminders: shown by the game while it runs, handed to the service manager at quit.
+        DbusNotificationDisplay notificationDisplay;
+        SystemdUserTimers userTimers;
+        DesktopNotifications notifications(notificationDisplay, userTimers, DesktopNotifications::OwnShowCommand());
+        SetCurrentNotifications(&notifications);
+        struct NotificationsReset {
+            ~NotificationsReset() { SetCurrentNotifications(nullptr); }
+        } notificationsReset;
         // Opening the sound device takes a tenth of a second where there is none (ALSA looks
         // for one); the game starts silent and gets its sound once the first frame is up.
         GameSession session(std::make_unique<NullAudio>());
@@ -116,6 +127,7 @@ int WindowHost::Run() {
             auto pump = [&] {
                 SDL_Event event;
                 while (SDL_PollEvent(&event)) input.Handle(event);
+                notifications.ShowDue();  // also while minimised or without focus
                 if (input.TakeResized()) {
                     screenSize(width, height, scaleX, scaleY);
                     input.SetPixelScale(scaleX, scaleY);
@@ -138,6 +150,7 @@ int WindowHost::Run() {
                 if (!stop) session.ReplaceAudio(std::make_unique<SdlAudio>());
             };
             Application(scene).Run(pump, render);
+            notifications.HandOver();
         }
     }
     SDL_DestroyRenderer(sdlRenderer);

@@ -13,7 +13,9 @@
 #include "app/Screenshot.hpp"
 #include "app/WindowHost.hpp"
 #include "platform/AssetsFolder.hpp"
+#include "platform/DbusNotificationDisplay.hpp"
 #include "platform/DebugLog.hpp"
+#include "platform/DesktopNotifications.hpp"
 
 namespace {
 
@@ -56,6 +58,7 @@ const char* FrontEndUsage() {
     return "       velmora [--data-dir DIR] [--lang English|Russian] [--size WxH]      (the game in a window)\n"
            "       velmora --screenshot FILE.png [--after SECONDS] [--page N] [--lang L] [--data-dir DIR]\n"
            "               [--clock ISO8601] [--utc-offset +03:00] [--size WxH]\n"
+           "       velmora --show-notification --title TITLE --text TEXT [--silent]   (one desktop notification)\n"
            "       velmora --version | --help\n"
            "every mode: [--assets DIR] (the game's scene, texts, pictures and sounds) [--verbose]\n";
 }
@@ -77,6 +80,13 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // What a reminder's timer runs after the game has quit: one notification, then exit.
+    if (argc > 1 && std::string_view(argv[1]) == "--show-notification") {
+        velmora::Notification notification;
+        if (!velmora::DesktopNotifications::ParseShowArguments({argv + 2, argv + argc}, notification))
+            return Fail("--show-notification --title TITLE --text TEXT [--silent]");
+        return velmora::DbusNotificationDisplay().Show(notification) ? 0 : 1;
+    }
     HostOptions options;
     std::string script;
     bool headless = false, verbose = false, clockGiven = false, languageGiven = false;

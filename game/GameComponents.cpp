@@ -14,6 +14,7 @@
 #include "game/engine/Finder.hpp"
 #include "game/engine/TaskScheduler.hpp"
 #include "game/engine/TouchSlider.hpp"
+#include "game/services/AnalyticsManager.hpp"
 #include "game/shop/GameShop.hpp"
 #include "game/state/Data.hpp"
 #include "game/state/Profile.hpp"
@@ -62,6 +63,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     // Advertising.
     registry.Register<AdManager>("AdManager");
     registry.Register<Ads>("Ads");
+    // Online services.
+    registry.Register<AnalyticsManager>("AnalyticsManager");
 
     // A profile that does not load says so in the comment line.
     Profile::SetLoadErrorHandler([](const std::string& commentKey) {

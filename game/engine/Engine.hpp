@@ -19,6 +19,7 @@
 #include "game/economy/Price.hpp"
 #include "game/engine/Script.hpp"
 #include "game/state/Data.hpp"
+#include "platform/Color.hpp"
 #include "runtime/DateTime.hpp"
 #include "runtime/Decimal.hpp"
 #include "runtime/Format.hpp"
@@ -432,9 +433,24 @@ public:
 
     // ---- Notifications (EngineNotifications.cpp) ----
 
+    // The return reminder is always this far ahead.
+    static constexpr int ReturnNotificationSeconds = 86400;
+    // A reminder further ahead than ten years comes from a damaged time stamp and is skipped.
+    static constexpr int64_t LongestNotificationDelay = 315360000;
+    // The small icon's colour (red 1, green 50/255).
+    static constexpr Color NotificationColor{1.0f, 0.19607843f, 0.0f, 1.0f};
+
+    // The notifications button: switches the reminders off or on from the next trip to the
+    // background, and shows it.
+    void EnableNotifications();
+    // "NotificationsOn" while they are off, "NotificationsOff" otherwise.
     void UpdateNotificationsButton();
-    // Cancels every pending notification and schedules the new ones.
+    // Cancels every pending notification and schedules the new ones: the racket ready again,
+    // the asked-for bribe arriving, and a day later the call to come back.
     static void SchuduleNotifications();
+    // `message` (a localization key) with the app's icon after `delay`, silent when it falls
+    // before 09:00 or from 22:00 on, local time; a delay under one second sends nothing.
+    static void SendNotification(std::string_view message, TimeSpan delay);
     // Removes every notification the game scheduled earlier.
     static void CancelAllNotifications();
 

@@ -143,6 +143,7 @@ void Engine::BindMethods(MethodTable<Engine>& m) {
     m.Bind("VideoAdsReward", &Engine::VideoAdsReward);
     m.Bind("VideoAdsUpdate", &Engine::VideoAdsUpdate);
     // Notifications.
+    m.Bind("EnableNotifications", &Engine::EnableNotifications);
     m.Bind("UpdateNotificationsButton", &Engine::UpdateNotificationsButton);
     // Projects.
     m.Bind("Buy", &Engine::Buy);

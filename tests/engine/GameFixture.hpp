@@ -80,8 +80,7 @@ protected:
         DebugLog::SetEcho(false);
         DebugLog::SetSink([this](DebugLog::Level, std::string_view line) {
             DebugLines.emplace_back(line);
-            // The notifications' placeholder says so in the log; once they land, note their
-            // scheduling here instead.
+            // Scheduling the notifications ends with a "Notifications:" line of its own.
             if (line.find("Notifications:") != std::string_view::npos) Journal.push_back("schedule");
         });
         Profile::SetProfileData({});

@@ -59,6 +59,9 @@ const std::map<std::string, std::string>& QuietEnvironment() {
 std::map<std::string, std::string> WindowEnvironment(const char* firstFrame) {
     auto env = QuietEnvironment();
     env["VELMORA_FIRST_FRAME"] = firstFrame;
+    // The reminders of a quitting window reach neither the tester's desktop nor their service manager.
+    env["XDG_RUNTIME_DIR"] = "/nonexistent-velmora-runtime";
+    env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=/nonexistent-velmora-runtime/bus";
     return env;
 }
 
