@@ -12,6 +12,7 @@
 #include "platform/DebugLog.hpp"
 #include "platform/MemoryPreferences.hpp"
 #include "platform/SqlitePreferences.hpp"
+#include "tests/TempFolder.hpp"
 
 namespace velmora {
 namespace {
@@ -21,19 +22,10 @@ namespace fs = std::filesystem;
 // A folder of the test's own for database files.
 class TempFolder {
 public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("velmora_prefs_") + info->test_suite_name() + "_" + info->name();
-        for (char& c : name) if (c == '/') c = '_';
-        _path = fs::path(::testing::TempDir()) / name;
-        fs::remove_all(_path);
-        fs::create_directories(_path);
-    }
-    ~TempFolder() { fs::remove_all(_path); }
-    std::string File(const std::string& name) const { return (_path / name).string(); }
+    std::string File(const std::string& name) const { return (_folder / name).string(); }
 
 private:
-    fs::path _path;
+    testing::UniqueTempFolder _folder{"velmora-prefs"};
 };
 
 class QuietLog : public ::testing::Test {
