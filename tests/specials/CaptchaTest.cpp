@@ -49,7 +49,13 @@ TEST_F(CaptchaTest, OneTapPastTheLimitOpensThePanelWithAQuestionAskedTwice) {
     LoadSpecials();
     SetClicks(Engine::CaptchaMax - 1);
     Controller().CaptchaInc(1);
+    // At exactly 2000 no panel and no question yet.
+    EXPECT_EQ(Clicks(), 2000);
     EXPECT_FALSE(Controller().CaptchaNeeded());
+    Advance(Get<TweenPanel>("CaptchaPanel").DefaultTimeout + 0.1);
+    EXPECT_FALSE(Get<TweenPanel>("CaptchaPanel").Displayed());
+    const std::string asked = Text("%CaptchaMessage%").substr(0, Text("%CaptchaMessage%").find('{'));
+    EXPECT_EQ(PlainText("Comment").find(asked), std::string::npos) << PlainText("Comment");
     Ask(17, 25);
     EXPECT_EQ(Clicks(), 2001);
     EXPECT_TRUE(Controller().CaptchaNeeded());
@@ -146,7 +152,8 @@ TEST_F(CaptchaTest, ARewardNearTheDecimalMaximumIsCappedWithoutFailing) {
         Decimal gross, balance, after;
     };
     const Row rows[] = {
-        {Decimal::MaxValue / Decimal(2), 0, Price(Decimal(std::numeric_limits<int64_t>::max())).Value},
+        // 200 taps leave the decimal range: the reward is the price form of the 64-bit maximum.
+        {Decimal::MaxValue / Decimal(2), 0, Decimal::Parse("9200000000000000000")},
         {Decimal(1000), Decimal::MaxValue, Decimal::MaxValue},
     };
     for (const Row& row : rows) {
