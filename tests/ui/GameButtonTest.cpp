@@ -102,6 +102,27 @@ TEST_F(GameButtonTest, TwoTapsCloserThanATenthOfASecondCountOnce) {
     EXPECT_EQ(Calls().size(), 4u);
 }
 
+// The guard drops what comes less than 100 ms after the last press (or release): an event
+// exactly 100 ms later is taken, one at 99 ms is not.
+TEST_F(GameButtonTest, APressExactlyATenthOfASecondAfterTheLastOneIsTaken) {
+    const auto step = [this](int64_t milliseconds, bool down) {
+        if (down) World->GetInput().TouchDown(0, Centre);
+        else World->GetInput().TouchUp(0, Centre);
+        Clock.Advance(TimeSpan::FromMilliseconds(static_cast<double>(milliseconds)));
+        World->Frame(static_cast<double>(milliseconds) / 1000);
+    };
+    step(0, true);     // press at 0
+    step(50, false);   // release at 50
+    step(50, true);    // press at 100
+    step(50, false);   // release at 150
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Down", "Up", "Down", "Up"}));
+    step(49, true);    // press at 199: 99 ms after the last press, dropped
+    step(1, false);    // release at 200: 50 ms after the last release, dropped
+    EXPECT_EQ(Calls().size(), 4u);
+    step(1, true);     // press at 201: taken
+    EXPECT_EQ(Calls().size(), 5u);
+}
+
 // Of events at exactly the same point, presses and releases alike, the first 101 are taken and
 // the 102nd is dropped; an event from another point starts the count again.
 TEST_F(GameButtonTest, TheHundredAndSecondEventAtOnePointIsDropped) {
