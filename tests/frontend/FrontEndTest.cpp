@@ -278,7 +278,7 @@ TEST_F(FrontEnd, TheMainPageShowsTheBalanceWhereTheSceneHasIt) {
 TEST_F(FrontEnd, TheShopPageSlidesInUnderTheSameHeader) {
     SceneLayout layout;
     const int shop = layout.ShopPage();
-    if (shop < 0) GTEST_SKIP() << "the scene has no page holding the shop";
+    ASSERT_GE(shop, 0) << "the scene has no page holding the shop";
     const Image main = ReadPng(Picture("main", {"--lang", "English"}));
     const Image page = ReadPng(Picture("shop", {"--lang", "English", "--page", std::to_string(shop)}));
     ASSERT_EQ(page.W, Width);
