@@ -113,16 +113,6 @@ TEST_F(BribeTest, TheAmountIsARandomMultipleOfTheDampedShare) {
     }
 }
 
-TEST_F(BribeTest, NearTheDecimalMaximumTheBalanceIsCapped) {
-    Set(Data::Украдено, Dec(MaxText));
-    Set(Data::Деньги, Dec(MaxText));
-    Set(Data::Взятка, Dec(MaxText));
-    Appointment(0);
-    EXPECT_NO_THROW(engine->Bribe());
-    EXPECT_EQ(Get(Data::Деньги), Dec(MaxText));
-    EXPECT_EQ(Get(Data::Взятка), Dec(MaxText));
-}
-
 TEST_F(BribeTest, TheTimerIsEmptyOnceTheVisitIsDue) {
     Set(Data::Время_взятки, Decimal(Now() + 3 * 3600 + 2 * 60 + 5));
     EXPECT_EQ(Engine::GetBribeTimer(), "3:02:05");

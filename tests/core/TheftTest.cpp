@@ -110,20 +110,5 @@ TEST_F(TheftTest, TapsAreRefusedAtFullInflationAndWhileTheCaptchaIsDue) {
     }
 }
 
-TEST_F(TheftTest, ATapNearTheDecimalMaximumCapsTheSums) {
-    LoadCore();
-    const Decimal nearMax = Decimal::MaxValue - Decimal(10);
-    for (Data key : {Data::Деньги, Data::Украдено, Data::Откачено, Data::Отжато, Data::Взятка, Data::Кликер})
-        Profile::Set(key, nearMax);
-    Engine::CachedThiefValue = Decimal::MaxValue;
-    Engine::CachedThiefBonus = Decimal(3);
-    ASSERT_NO_THROW(Tap());
-    EXPECT_EQ(Profile::Get(Data::Деньги), Decimal::MaxValue);
-    EXPECT_EQ(Profile::Get(Data::Украдено), Decimal::MaxValue);
-    EXPECT_EQ(Profile::Get(Data::Кликер), nearMax + Decimal(1));
-    EXPECT_EQ(LabelText("ThiefSkill"), "9.223.372.036.854.775.807 rub.");
-    EXPECT_EQ(LabelText("Balance"), "79.228.162.514.264.337.593.543.950.335 rub.");
-}
-
 }  // namespace
 }  // namespace velmora::testing

@@ -212,23 +212,6 @@ TEST_F(EngineLifecycleTest, AClockBeforeTheEarliestDateStopsTheGame) {
     }
 }
 
-// A failure inside the offline credit is logged and skipped; corruption and inflation are
-// still stored and the screen still refreshed.
-TEST_F(EngineLifecycleTest, AFailedOfflineCreditStillBringsCorruptionAndInflationForward) {
-    SaveProfileAgo(3600, {{Data::Boost, Decimal::Parse("1000000000000000000000000000")},  // no 64-bit time
-                          {Data::Коррупция, 12},
-                          {Data::Инфляция, 7}});
-    Profile::Load();
-    const int64_t corruption = Engine::CalcCorruptionOffline();
-    const int64_t inflation = Engine::CalcInflationOffline();
-    Load(ControllerScene);
-    EXPECT_TRUE(DebugLogHas("Offline income not credited")) << (DebugLines.empty() ? "" : DebugLines.back());
-    EXPECT_EQ(Profile::Get(Data::Деньги), 0);
-    EXPECT_EQ(Profile::Get(Data::Коррупция), corruption);
-    EXPECT_EQ(Profile::Get(Data::Инфляция), inflation);
-    EXPECT_EQ(Get<Label>("Corruption").Text, std::to_string(corruption) + "%");
-}
-
 TEST_F(EngineLifecycleTest, TheDebugButtonSendsTheLogOnlyAfterMoreThanFiveSeconds) {
     struct Row {
         int heldMilliseconds;

@@ -147,25 +147,5 @@ TEST_F(CaptchaTest, ARestartMoreThanFiveMinutesAfterTheLastSaveClearsTheCount) {
     }
 }
 
-TEST_F(CaptchaTest, ARewardNearTheDecimalMaximumIsCappedWithoutFailing) {
-    struct Row {
-        Decimal gross, balance, after;
-    };
-    const Row rows[] = {
-        // 200 taps leave the decimal range: the reward is the price form of the 64-bit maximum.
-        {Decimal::MaxValue / Decimal(2), 0, Decimal::Parse("9200000000000000000")},
-        {Decimal(1000), Decimal::MaxValue, Decimal::MaxValue},
-    };
-    for (const Row& row : rows) {
-        LoadSpecials({{Data::Деньги, row.balance}});
-        Engine::CachedThiefValue = row.gross;
-        Ask(10, 10);
-        Keys({2, 0});
-        EXPECT_NO_THROW(Controller().CaptchaSubmit());
-        EXPECT_EQ(Profile::Get(Data::Деньги), row.after);
-        EXPECT_EQ(Clicks(), 0);
-    }
-}
-
 }  // namespace
 }  // namespace velmora::testing

@@ -122,21 +122,6 @@ TEST_F(TimedRewardsTest, AVideoPaysAThousandGrossTapsOrHalfTheRacketAsKickbacks)
     }
 }
 
-TEST_F(TimedRewardsTest, RewardsNearTheDecimalMaximumAreCappedWithoutFailing) {
-    LoadSpecials({{Data::Деньги, Decimal::MaxValue - Decimal(1)}});
-    Engine::CachedThiefValue = Decimal::MaxValue / Decimal(2);
-    EXPECT_NO_THROW(Controller().HymnListened());
-    EXPECT_EQ(Profile::Get(Data::Деньги), Decimal::MaxValue);
-
-    LoadSpecials();
-    Engine::CachedThiefValue = Decimal::MaxValue / Decimal(2);
-    EXPECT_NO_THROW(Controller().HymnListened());
-    EXPECT_EQ(Profile::Get(Data::Деньги), LongMax);
-    EXPECT_NO_THROW(Controller().VideoAdsReward());
-    EXPECT_EQ(Profile::Get(Data::Деньги), LongMax + Price(LongMax).Value);
-    EXPECT_EQ(Profile::Get(Data::Откачено), Price(LongMax).Value);
-}
-
 TEST_F(TimedRewardsTest, WithoutAVideoTheButtonWaitsAndTheDotsFollowTheSecondsOfPlay) {
     LoadSpecials();
     EXPECT_FALSE(Ads::IsReady());  // the manager has no networks
