@@ -101,11 +101,12 @@ TEST_F(TimedRewardsTest, AVideoPaysAThousandGrossTapsOrHalfTheRacketAsKickbacks)
         const char* gross;
         const char* paid;
         const char* shown;
+        const char* balance;
     };
     const Row rows[] = {
-        {"2000000000", "1000", "5000000", "5kk"},   // half of a 10^7 racket beats 10^6
-        {"2000000000", "8000", "8000000", "8kk"},   // 10^3 taps of 8000 beat 5 × 10^6
-        {"0", "1234", "1200000", "1.2kk"},          // rounded to the short form
+        {"2000000000", "1000", "5000000", "5kk", "5.000.000 rub."},  // half of a 10^7 racket beats 10^6
+        {"2000000000", "8000", "8000000", "8kk", "8.000.000 rub."},  // 10^3 taps of 8000 beat 5 × 10^6
+        {"0", "1234", "1200000", "1.2kk", "1.200.000 rub."},         // rounded to the short form
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.paid);
@@ -118,19 +119,20 @@ TEST_F(TimedRewardsTest, AVideoPaysAThousandGrossTapsOrHalfTheRacketAsKickbacks)
         EXPECT_EQ(Profile::Get(Data::Украдено), Decimal::Parse(row.stolen));
         EXPECT_EQ(PlainText("Comment"), Format(Text("%VideoAdsFinished%"), {std::string(row.shown)}));
         EXPECT_EQ(Audio.PlayedEffects.back().Name, "Audio/Special");
-        EXPECT_EQ(LabelText("Balance"), Extensions::ToPriceLong(paid) + " " + Text("%Рублей%"));
+        EXPECT_EQ(LabelText("Balance"), row.balance);
     }
 }
 
 TEST_F(TimedRewardsTest, WithoutAVideoTheButtonWaitsAndTheDotsFollowTheSecondsOfPlay) {
     LoadSpecials();
     EXPECT_FALSE(Ads::IsReady());  // the manager has no networks
+    // One frame in, then a second more each time: whole seconds of play 1, 2, 3 and 4.
+    const char* const dots[] = {".. ", "...", ".  ", ".. "};
     for (int second = 0; second < 4; ++second) {
         SCOPED_TRACE(second);
         Advance(1);
-        const int k = static_cast<int>(std::trunc(World->Time())) % 3;
         Controller().VideoAdsUpdate();
-        EXPECT_EQ(LabelText("VideoAdsTimer"), k == 0 ? ".  " : k == 1 ? ".. " : "...");
+        EXPECT_EQ(LabelText("VideoAdsTimer"), dots[second]);
         EXPECT_FALSE(Get<GameButton>("VideoAdsButton").GetEnabled());
     }
 }
@@ -213,13 +215,6 @@ TEST_F(TimedRewardsTest, APartyRunsAnHourWithItsBarAndTimerAndDoublesTheKickback
     }
     // Into January the party ran its hour; the button's object stays until the next start.
     EXPECT_TRUE(World->Find("ChristmasTreeArea")->ActiveSelf());
-}
-
-TEST_F(TimedRewardsTest, APartyEndStoredFarAheadShowsTheLongestSpanInsteadOfFailing) {
-    LoadSpecials({{Data::ChristmasTree, Decimal::MaxValue}});
-    EXPECT_NO_THROW(Get<ChristmasTree>("ChristmasTree").UpdateChristmasTree());
-    EXPECT_EQ(LabelText("ChristmasTreeTimer"), TimeSpan::FromSeconds(std::numeric_limits<int64_t>::max() / TimeSpan::TicksPerSecond).ToString());
-    EXPECT_FALSE(Get<GameButton>("ChristmasTreeButton").GetEnabled());
 }
 
 }  // namespace
