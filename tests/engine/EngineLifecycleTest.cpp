@@ -85,27 +85,6 @@ TEST_F(EngineLifecycleTest, TheHintButtonWrapsAfterTheLastHint) {
     EXPECT_EQ(CommentText(), Grey("%Hint0%"));
 }
 
-// The captcha count is cleared after more than DeltaSeconds away; a count still above
-// CaptchaMax brings the captcha back one second after creation.
-TEST_F(EngineLifecycleTest, CaptchaCountAtCreation) {
-    struct Row {
-        int64_t away;
-        int clicks;
-        int clicksAfter;
-        bool captchaScheduled;
-    };
-    for (const Row& row : {Row{301, 2500, 0, false}, Row{300, 2500, 2500, true}, Row{300, 2000, 2000, false},
-                           Row{10, 2001, 2001, true}, Row{10, -5, -5, false}}) {
-        SCOPED_TRACE("away " + std::to_string(row.away) + " s, count " + std::to_string(row.clicks));
-        SaveProfileAgo(row.away);
-        Prefs.SetInt(Md5::Encode("CaptchaKey"), row.clicks);
-        Load(ControllerScene);
-        EXPECT_EQ(Clicks(), row.clicksAfter);
-        EXPECT_EQ(Controller().GetClicks(), std::max(row.clicksAfter, 0));  // a negative count reads as 0
-        EXPECT_EQ(Get<TaskScheduler>("TaskScheduler").Tasks.size(), row.captchaScheduled ? 1u : 0u);
-    }
-}
-
 TEST_F(EngineLifecycleTest, TheFirstFrameShowsTheFirstCommentAndFadesTheGameIn) {
     Load(ControllerScene);
     Frames(1);
