@@ -7,6 +7,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/ads/AdAdapter.hpp"
 #include "game/ads/AdManager.hpp"
@@ -61,22 +63,48 @@ TEST_F(TimedRewardsTest, TheHymnPaysAHundredGrossTapsAndAtLeastAMillionToTheBala
     }
 }
 
+// The hymn pays a million when heard to its end. Stopping it once spoils every later playback
+// of the run (a press while it plays stops it); a new run pays again.
 TEST_F(TimedRewardsTest, TheHymnPaysWhenHeardToItsEndAndNothingOnceStopped) {
-    LoadSpecials();
-    const double length = Get<AudioSource>("AudioPlayer").ClipLength();
-    ASSERT_GT(length, 10);
-    Get<AudioPlayer>("AudioPlayer").PlayHymn();
-    Advance(length - 1);
-    EXPECT_EQ(Profile::Get(Data::Деньги), 0);
-    Advance(1.5);
-    EXPECT_EQ(Profile::Get(Data::Деньги), 1000000);
-
-    LoadSpecials();
-    Get<AudioPlayer>("AudioPlayer").PlayHymn();
-    Advance(10);
-    Get<AudioPlayer>("AudioPlayer").PlayHymn();  // stopped
-    Advance(length);
-    EXPECT_EQ(Profile::Get(Data::Деньги), 0);
+    enum class Step { Press, Wait, WaitOut, Restart };  // WaitOut: the hymn's length plus the seconds given
+    struct Row {
+        const char* name;
+        std::vector<std::pair<Step, double>> steps;
+        int64_t paid;
+        bool playing;  // still playing after the last step
+    };
+    const Row rows[] = {
+        {"a second before its end", {{Step::Press, 0}, {Step::WaitOut, -1}}, 0, true},
+        {"heard to its end", {{Step::Press, 0}, {Step::WaitOut, 0.5}}, 1000000, false},
+        {"stopped after ten seconds", {{Step::Press, 0}, {Step::Wait, 10}, {Step::Press, 0}}, 0, false},
+        {"stopped, then its length waited", {{Step::Press, 0}, {Step::Wait, 10}, {Step::Press, 0}, {Step::WaitOut, 0}},
+         0, false},
+        {"played again after the stop",
+         {{Step::Press, 0}, {Step::Wait, 10}, {Step::Press, 0}, {Step::Press, 0}, {Step::WaitOut, 1}}, 0, false},
+        {"played a third time",
+         {{Step::Press, 0}, {Step::Wait, 10}, {Step::Press, 0}, {Step::Press, 0}, {Step::WaitOut, 1}, {Step::Press, 0},
+          {Step::WaitOut, 1}},
+         0, false},
+        {"a new run after the stop",
+         {{Step::Press, 0}, {Step::Wait, 10}, {Step::Press, 0}, {Step::Restart, 0}, {Step::Press, 0}, {Step::WaitOut, 1}},
+         1000000, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoadSpecials();
+        const double length = Get<AudioSource>("AudioPlayer").ClipLength();
+        ASSERT_GT(length, 10);
+        for (const auto& [step, seconds] : row.steps) {
+            switch (step) {
+                case Step::Press: Get<AudioPlayer>("AudioPlayer").PlayHymn(); break;
+                case Step::Wait: Advance(seconds); break;
+                case Step::WaitOut: Advance(length + seconds); break;
+                case Step::Restart: LoadSpecials(); break;
+            }
+        }
+        EXPECT_EQ(Profile::Get(Data::Деньги), row.paid);
+        EXPECT_EQ(Audio.IsMusicPlaying(), row.playing);
+    }
 }
 
 TEST_F(TimedRewardsTest, AVideoPaysOnceEveryFiveMinutes) {

@@ -87,27 +87,6 @@ TEST_F(AudioPlayerTest, MutedEffectsAreSilentButTheHymnStillPlaysAndPays) {
     EXPECT_TRUE(Paid());
 }
 
-// Stopping the hymn once spoils every later playback of the run; a new run pays again.
-TEST_F(AudioPlayerTest, AStoppedHymnNeverPaysInThatRun) {
-    Start();
-    Player().PlayHymn();
-    Advance(10);
-    Player().PlayHymn();  // stop
-    EXPECT_FALSE(Audio.IsMusicPlaying());
-    Player().PlayHymn();
-    Advance(HymnLength() + 1);
-    EXPECT_FALSE(Paid());
-    EXPECT_FALSE(Audio.IsMusicPlaying());
-    Player().PlayHymn();
-    Advance(HymnLength() + 1);
-    EXPECT_FALSE(Paid());
-
-    Start();  // the app started anew
-    Player().PlayHymn();
-    Advance(HymnLength() + 1);
-    EXPECT_TRUE(Paid());
-}
-
 TEST_F(AudioPlayerTest, TwoEffectsInOneFrameEachPlayOnASourceOfTheirOwn) {
     Start();
     Player().PlaySpecial();
