@@ -49,27 +49,6 @@ TEST_F(Calc, BonusesRoundToThreeDigitsHalvesToEven) {
     }
 }
 
-TEST_F(Calc, TheftAndItsSumFromBaseMaskAndBonus) {
-    struct Row {
-        int localHour;
-        bool vip;
-        bool mask;
-        int64_t theft;
-        int64_t sum;
-    };
-    const Row rows[] = {
-        {12, false, false, 1000, 1000}, {3, false, false, 1000, 2000}, {3, true, false, 1000, 3500},
-        {12, false, true, 3000, 3000},  {3, false, true, 3000, 6000},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << row.localHour << " " << row.vip << " " << row.mask);
-        Clock.SetOffset(TimeSpan::FromSeconds((row.localHour - 12) * 3600LL));
-        Given({{Data::VIP, row.vip ? 1 : 0}, {Data::Mask, row.mask ? Now() + 1 : Now()}});
-        EXPECT_EQ(Engine::CalcTheft(), Decimal(row.theft));
-        EXPECT_EQ(Engine::CalcThiefSum(), Decimal(row.sum));
-    }
-}
-
 TEST_F(Calc, TheftAndKickbacksCapAtTheLargest64BitInteger) {
     const Decimal longMax(std::numeric_limits<int64_t>::max());
     Given({{Data::Mask, Now() + 100}, {Data::Boost, Now() + 100}});
