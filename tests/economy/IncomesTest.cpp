@@ -232,7 +232,7 @@ TEST_F(IncomesTest, EveryRowBuildsAtLevelsZeroAndFiveHundred) {
 TEST_F(IncomesTest, CharityBeyondTheDecimalRangeIsAMaxPrice) {
     // From level 345 on, 1000 x 2^(level/4) leaves the decimal range: the price is the largest
     // one, Max is set, and the price never falls from one level to the next.
-    const Price top(Decimal::MaxValue);
+    const Decimal top = D("79200000000000000000000000000");  // the price form of the largest decimal
     Decimal previous = Decimal(0);
     for (int level = 0; level <= 500; ++level) {
         const Income income = Incomes::GetIncome(Data::Благотворительность, level);
@@ -240,13 +240,13 @@ TEST_F(IncomesTest, CharityBeyondTheDecimalRangeIsAMaxPrice) {
         previous = income.Price.Value;
         if (level >= 345) {
             EXPECT_TRUE(income.Price.Max) << level;
-            EXPECT_EQ(income.Price.Value, top.Value) << level;
-            EXPECT_EQ(income.Price.ShortString, top.ShortString) << level;
+            EXPECT_EQ(income.Price.Value, top) << level;
+            EXPECT_EQ(income.Price.ShortString, "79.2kkkkkkkkk") << level;
         }
     }
     EXPECT_FALSE(Incomes::GetIncome(Data::Благотворительность, 212).Price.Max);
     EXPECT_TRUE(Incomes::GetIncome(Data::Благотворительность, 213).Price.Max);
-    EXPECT_NE(Incomes::GetIncome(Data::Благотворительность, 344).Price.Value, top.Value);
+    EXPECT_NE(Incomes::GetIncome(Data::Благотворительность, 344).Price.Value, top);
 }
 
 }  // namespace

@@ -27,8 +27,6 @@
 namespace velmora::testing {
 namespace {
 
-const Decimal LongMax(std::numeric_limits<int64_t>::max());
-
 // A network that always has a rewarded video.
 class ReadyAdapter : public AdAdapter {
 public:
