@@ -122,16 +122,22 @@ TEST_F(ProjectsTest, AfterABuyTheButtonShowsTheNewCountTheNextPriceAndTheEffect)
     EXPECT_FALSE(roads.GetEnabled());  // 10000 left
 }
 
-TEST_F(ProjectsTest, TheLabelsAreWrittenOnlyWhenTheCountChanged) {
-    BuyButton& roads = AddProject(Data::Ремонт_дорог, "Ремонт_дорог");
-    const Income income = Incomes::GetIncome(Data::Ремонт_дорог, 2);
-    Engine::UpdateBuyButton(roads, 2, income, false);
-    roads.Price->SetText("stale");
-    Engine::UpdateBuyButton(roads, 2, income, false);
-    EXPECT_EQ(roads.Price->GetText(), "stale");
-    Engine::UpdateBuyButton(roads, 3, Incomes::GetIncome(Data::Ремонт_дорог, 3), false);
-    EXPECT_EQ(roads.Count->GetText(), "x3");
-    EXPECT_NE(roads.Price->GetText(), "stale");
+// Each button keeps its own labels: two tiles of one project at different counts, and the
+// "Max" of a project at its limit.
+TEST_F(ProjectsTest, EachButtonShowsItsOwnCountPriceAndLimit) {
+    BuyButton& first = AddProject(Data::Ремонт_дорог, "Ремонт_дорог");
+    BuyButton& second = AddProject(Data::Ремонт_дорог, "Ремонт_дорог_2");
+    Engine::UpdateBuyButton(first, 2, Incomes::GetIncome(Data::Ремонт_дорог, 2), false);
+    Engine::UpdateBuyButton(second, 2, Incomes::GetIncome(Data::Ремонт_дорог, 2), false);
+    // 50000 x 1.5^(2/4) = 61237 and 50000 x 1.5^(3/4) = 67770, in their short forms.
+    EXPECT_EQ(Labels(first), (std::vector<std::string>{"x2", "61.2k", "+0", "+1k"}));
+    EXPECT_EQ(Labels(second), (std::vector<std::string>{"x2", "61.2k", "+0", "+1k"}));
+    Engine::UpdateBuyButton(first, 3, Incomes::GetIncome(Data::Ремонт_дорог, 3), false);
+    EXPECT_EQ(Labels(first), (std::vector<std::string>{"x3", "67.8k", "+0", "+1k"}));
+    EXPECT_EQ(Labels(second), (std::vector<std::string>{"x2", "61.2k", "+0", "+1k"}));
+    Engine::UpdateBuyButton(second, 500, Incomes::GetIncome(Data::Ремонт_дорог, 500), true);
+    EXPECT_EQ(Labels(second)[0], "x500");
+    EXPECT_EQ(Labels(second)[1], "Max");
 }
 
 TEST_F(ProjectsTest, OnlyABonusAboveATenthOfAPercentIsShownAsAPercentage) {
