@@ -163,12 +163,16 @@ TEST(DecimalArithmetic, NegativeZeroEqualsZeroAndPrintsWithoutSign) {
     const Decimal zeros[] = {D("-1.5") + D("1.5"), D("-1.5") + D("1.50"), D("-1.50") - D("-1.5000000000000000000000"),
                              D("0") * D("-1"), -D("0.00")};
     for (const Decimal& z : zeros) {
-        EXPECT_TRUE(z.IsNegative());
         EXPECT_EQ(z, Decimal::Zero);
+        EXPECT_FALSE(z < Decimal::Zero);
+        EXPECT_FALSE(Decimal::Zero < z);
         EXPECT_EQ(z.Hash(), Decimal::Zero.Hash());
         EXPECT_EQ(z.ToString().find('-'), std::string::npos) << z.ToString();
         EXPECT_EQ(z.ToString("G29"), "0");
         EXPECT_EQ(z.ToString("N0"), "0");
+        // Nor does anything made from it show a sign.
+        for (const Decimal& made : {-z, z * D("-1"), z / D("-2"), z + z, z - D("0.00"), Decimal::Round(z, 0)})
+            EXPECT_EQ(made.ToString().find('-'), std::string::npos) << made.ToString();
     }
 }
 
