@@ -174,7 +174,12 @@ TEST_F(Calc, TheIncomeCacheSumsEveryProjectAtItsOwnedLevel) {
     Given({});
     EXPECT_EQ(Engine::CachedThiefValue, Decimal::Zero);
     EXPECT_EQ(Engine::CachedRollbackValue, Decimal::Zero);
-    // A project not owned has its entry too, at level 0 with its base price.
+    // Every project has its entry, owned or not; one not owned at level 0 with its base price.
+    for (Data key : AllData()) {
+        if (IsProject(key)) {
+            EXPECT_TRUE(Engine::CachedIncomes.contains(key)) << DataName(key);
+        }
+    }
     EXPECT_EQ(Engine::CachedIncomes.at(Data::Крым).Level, 0);
     EXPECT_EQ(Engine::CachedIncomes.at(Data::Крым).Price.Value, Decimal(100000000000));
     // Three rallies: 4k theft and 2k kickbacks each; two road repairs: 1k kickbacks each.
