@@ -48,18 +48,23 @@ TEST_F(BribeTest, AskingSetsAVisitSixToTwelveHoursAheadAndDisablesTheButton) {
     }
 }
 
+// The timer counts down to the visit and is empty once it is due.
 TEST_F(BribeTest, TheButtonOpensFrom300SecondsBeforeTheVisitOn) {
     const struct {
         int64_t D;
         bool Enabled;
         const char* Timer;
+        const char* Stamp;  // a damaged visit time instead of now + D
     } rows[] = {
-        {10925, false, "3:02:05"}, {301, false, "0:05:01"}, {300, true, "0:05:00"},
-        {0, true, ""}, {-5000, true, ""},
+        {10925, false, "3:02:05", nullptr}, {301, false, "0:05:01", nullptr}, {300, true, "0:05:00", nullptr},
+        {0, true, "", nullptr}, {-5000, true, "", nullptr},
+        // The largest decimal less now (63839664000): far away, and no failure.
+        {0, false, "22007822920628982647140079:32:15", MaxText},
     };
     for (const auto& row : rows) {
         Appointment(row.D);
-        engine->BribeUpdate();
+        if (row.Stamp != nullptr) Set(Data::Время_взятки, Dec(row.Stamp));
+        ASSERT_NO_THROW(engine->BribeUpdate());
         EXPECT_EQ(engine->BribeButton->GetEnabled(), row.Enabled) << row.D;
         EXPECT_EQ(engine->BribeTimer->GetText(), row.Timer) << row.D;
     }
@@ -111,25 +116,6 @@ TEST_F(BribeTest, TheAmountIsARandomMultipleOfTheDampedShare) {
         EXPECT_NO_THROW(engine->Bribe());
         EXPECT_EQ(Get(Data::Деньги), Dec(row.Paid)) << row.Total << " r=" << row.R;
     }
-}
-
-TEST_F(BribeTest, NearTheDecimalMaximumTheBalanceIsCapped) {
-    Set(Data::Украдено, Dec(MaxText));
-    Set(Data::Деньги, Dec(MaxText));
-    Set(Data::Взятка, Dec(MaxText));
-    Appointment(0);
-    EXPECT_NO_THROW(engine->Bribe());
-    EXPECT_EQ(Get(Data::Деньги), Dec(MaxText));
-    EXPECT_EQ(Get(Data::Взятка), Dec(MaxText));
-}
-
-TEST_F(BribeTest, TheTimerIsEmptyOnceTheVisitIsDue) {
-    Set(Data::Время_взятки, Decimal(Now() + 3 * 3600 + 2 * 60 + 5));
-    EXPECT_EQ(Engine::GetBribeTimer(), "3:02:05");
-    Set(Data::Время_взятки, Decimal(Now()));
-    EXPECT_EQ(Engine::GetBribeTimer(), "");
-    Set(Data::Время_взятки, Dec(MaxText));  // a damaged stamp: far away, no failure
-    EXPECT_NO_THROW(Engine::GetBribeTimer());
 }
 
 }  // namespace

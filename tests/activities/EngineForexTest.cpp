@@ -55,7 +55,9 @@ TEST_F(ForexTest, TheChanceFallsWithEveryStep) {
     const struct {
         const char* Level;
         int Chance;
-    } rows[] = {{"1", 85}, {"2", 80}, {"7", 55}, {"8", 50}, {"40", 50}, {"-3", 50}, {MaxText, 50}};
+    } rows[] = {{"1", 85}, {"2", 80}, {"7", 55}, {"7.9", 55}, {"8", 50}, {"40", 50},
+                // a damaged step below zero, the nearest one too, reads no odds outside the table
+                {"-1", 50}, {"-3", 50}, {MaxText, 50}};
     for (const auto& row : rows) {
         Set(Data::Фондовый_рынок_уровень, Dec(row.Level));
         EXPECT_EQ(Engine::CalcForexChance(), row.Chance) << row.Level;

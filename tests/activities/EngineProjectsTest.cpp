@@ -39,27 +39,31 @@ protected:
     }
 };
 
-TEST_F(ProjectsTest, ABuyTakesThePriceAndCountsTheUnit) {
-    Set(Data::Деньги, Decimal(50000));  // exactly the price: enough
-    engine->Buy(Data::Ремонт_дорог);
-    EXPECT_EQ(Get(Data::Деньги), Decimal::Zero);
-    EXPECT_EQ(Get(Data::Ремонт_дорог), Decimal(1));
-    EXPECT_EQ(Engine::CachedIncomes.at(Data::Ремонт_дорог).Level, 1);
-    EXPECT_EQ(Get(Data::Пожертвовано), Decimal::Zero);
-}
-
-TEST_F(ProjectsTest, RefusedBuysTakeNothing) {
+// A buy takes the full price and counts the unit (charity also counts the donation); a refused
+// buy takes nothing.
+TEST_F(ProjectsTest, ABuyTakesThePriceOrNothingWhenRefused) {
     const struct {
         const char* Name;
         Data Project;
         const char* Owned;
         const char* Money;
+        const char* MoneyAfter;
+        const char* OwnedAfter;
+        const char* DonatedAfter;
     } rows[] = {
-        {"a balance one short of the price", Data::Ремонт_дорог, "0", "49999"},
-        {"the limit reached", Data::Таймаут_рэкета, "40", "1000000000000000000000"},
-        {"gross theft would go below zero", Data::Эффективность_рэкета, "0", "1000000000000000000000"},
-        {"gross kickbacks would go below zero", Data::Таймаут_рэкета, "0", "1000000000000000000000"},
-        {"a count no purchase reaches", Data::Ремонт_дорог, "10000000000000", "1000000000000000000000"},
+        {"a balance equal to the price", Data::Ремонт_дорог, "0", "50000", "0", "1", "0"},
+        {"charity raises the donations by the price", Data::Благотворительность, "8", "5000", "1000", "9", "4000"},  // 1000 x 2^(8/4)
+        {"a balance one short of the price", Data::Ремонт_дорог, "0", "49999", "49999", "0", "0"},
+        {"the limit reached, negative kickbacks too", Data::Таймаут_рэкета, "40", "1000000000000000000000",
+         "1000000000000000000000", "40", "0"},
+        // Vodka adds no negative amount, so only its limit of 100 refuses it.
+        {"the limit reached", Data::Водка, "100", "1000000000000000000000", "1000000000000000000000", "100", "0"},
+        {"gross theft would go below zero", Data::Эффективность_рэкета, "0", "1000000000000000000000",
+         "1000000000000000000000", "0", "0"},
+        {"gross kickbacks would go below zero", Data::Таймаут_рэкета, "0", "1000000000000000000000",
+         "1000000000000000000000", "0", "0"},
+        {"a count no purchase reaches", Data::Ремонт_дорог, "10000000000000", "1000000000000000000000",
+         "1000000000000000000000", "10000000000000", "0"},
     };
     for (const auto& row : rows) {
         Profile::SetProfileData({});
@@ -67,18 +71,16 @@ TEST_F(ProjectsTest, RefusedBuysTakeNothing) {
         Set(Data::Деньги, Dec(row.Money));
         Engine::UpdateCachedIncomes();
         engine->Buy(row.Project);
-        EXPECT_EQ(Get(Data::Деньги), Dec(row.Money)) << row.Name;
-        EXPECT_EQ(Get(row.Project), Dec(row.Owned)) << row.Name;
+        EXPECT_EQ(Get(Data::Деньги), Dec(row.MoneyAfter)) << row.Name;
+        EXPECT_EQ(Get(row.Project), Dec(row.OwnedAfter)) << row.Name;
+        EXPECT_EQ(Get(Data::Пожертвовано), Dec(row.DonatedAfter)) << row.Name;
     }
-}
-
-TEST_F(ProjectsTest, CharityRaisesTheDonationsByThePrice) {
-    Set(Data::Благотворительность, Decimal(8));  // 1000 x 2^(8/4)
-    Set(Data::Деньги, Decimal(5000));
-    engine->Buy(Data::Благотворительность);
-    EXPECT_EQ(Get(Data::Деньги), Decimal(1000));
-    EXPECT_EQ(Get(Data::Пожертвовано), Decimal(4000));
-    EXPECT_EQ(Get(Data::Благотворительность), Decimal(9));
+    // The cache follows the buy.
+    Profile::SetProfileData({});
+    Set(Data::Деньги, Decimal(50000));
+    Engine::UpdateCachedIncomes();
+    engine->Buy(Data::Ремонт_дорог);
+    EXPECT_EQ(Engine::CachedIncomes.at(Data::Ремонт_дорог).Level, 1);
 }
 
 TEST_F(ProjectsTest, TheRefreshEnablesOnlyWhatCanBeBoughtWithoutGoingNegative) {
@@ -120,16 +122,22 @@ TEST_F(ProjectsTest, AfterABuyTheButtonShowsTheNewCountTheNextPriceAndTheEffect)
     EXPECT_FALSE(roads.GetEnabled());  // 10000 left
 }
 
-TEST_F(ProjectsTest, TheLabelsAreWrittenOnlyWhenTheCountChanged) {
-    BuyButton& roads = AddProject(Data::Ремонт_дорог, "Ремонт_дорог");
-    const Income income = Incomes::GetIncome(Data::Ремонт_дорог, 2);
-    Engine::UpdateBuyButton(roads, 2, income, false);
-    roads.Price->SetText("stale");
-    Engine::UpdateBuyButton(roads, 2, income, false);
-    EXPECT_EQ(roads.Price->GetText(), "stale");
-    Engine::UpdateBuyButton(roads, 3, Incomes::GetIncome(Data::Ремонт_дорог, 3), false);
-    EXPECT_EQ(roads.Count->GetText(), "x3");
-    EXPECT_NE(roads.Price->GetText(), "stale");
+// Each button keeps its own labels: two tiles of one project at different counts, and the
+// "Max" of a project at its limit.
+TEST_F(ProjectsTest, EachButtonShowsItsOwnCountPriceAndLimit) {
+    BuyButton& first = AddProject(Data::Ремонт_дорог, "Ремонт_дорог");
+    BuyButton& second = AddProject(Data::Ремонт_дорог, "Ремонт_дорог_2");
+    Engine::UpdateBuyButton(first, 2, Incomes::GetIncome(Data::Ремонт_дорог, 2), false);
+    Engine::UpdateBuyButton(second, 2, Incomes::GetIncome(Data::Ремонт_дорог, 2), false);
+    // 50000 x 1.5^(2/4) = 61237 and 50000 x 1.5^(3/4) = 67770, in their short forms.
+    EXPECT_EQ(Labels(first), (std::vector<std::string>{"x2", "61.2k", "+0", "+1k"}));
+    EXPECT_EQ(Labels(second), (std::vector<std::string>{"x2", "61.2k", "+0", "+1k"}));
+    Engine::UpdateBuyButton(first, 3, Incomes::GetIncome(Data::Ремонт_дорог, 3), false);
+    EXPECT_EQ(Labels(first), (std::vector<std::string>{"x3", "67.8k", "+0", "+1k"}));
+    EXPECT_EQ(Labels(second), (std::vector<std::string>{"x2", "61.2k", "+0", "+1k"}));
+    Engine::UpdateBuyButton(second, 500, Incomes::GetIncome(Data::Ремонт_дорог, 500), true);
+    EXPECT_EQ(Labels(second)[0], "x500");
+    EXPECT_EQ(Labels(second)[1], "Max");
 }
 
 TEST_F(ProjectsTest, OnlyABonusAboveATenthOfAPercentIsShownAsAPercentage) {

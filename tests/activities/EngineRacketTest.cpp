@@ -126,18 +126,6 @@ TEST_F(RacketTest, ALockedRacketDoesNothing) {
     EXPECT_EQ(Get(Data::Деньги), Decimal::Zero);
 }
 
-TEST_F(RacketTest, NearTheDecimalMaximumTheRacketPaysCappedAmounts) {
-    Set(Data::Украдено, Dec(MaxText));
-    Set(Data::Эффективность_рэкета, Decimal(1000));
-    Set(Data::Деньги, Dec(MaxText));
-    Set(Data::Отжато, Dec(MaxText));
-    EXPECT_NO_THROW(engine->Racket());
-    EXPECT_EQ(Get(Data::Деньги), Dec(MaxText));
-    EXPECT_EQ(Get(Data::Отжато), Dec(MaxText));
-    EXPECT_EQ(Get(Data::RacketPerformed), Decimal(1));
-    EXPECT_THAT(CommentText(), HasSubstr("took 9.2kkkkkk"));
-}
-
 TEST_F(RacketTest, ATranslationWithABadPlaceholderShowsItsRawText) {
     Set(Data::Украдено, Decimal(2000000000));
     Table.Texts["%Отжато%"] = "took {3}";

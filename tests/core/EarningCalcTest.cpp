@@ -17,18 +17,19 @@ using Calc = CalcFixture;
 TEST_F(Calc, TheftBonusCountsNightHoursByLocalTimeVipAndProjects) {
     struct Row {
         int localHour;
-        bool vip;
+        int vip;
         const char* bonus;
     };
     // UTC stays at noon; the offset moves the local clock, which alone decides the night.
+    // Only a VIP value of exactly 1 counts: a damaged 2 gives no bonus.
     const Row rows[] = {
-        {12, false, "0"}, {0, false, "1"}, {3, false, "1"}, {6, false, "1"},  {7, false, "0"},
-        {23, false, "0"}, {3, true, "2.5"}, {12, true, "1.5"}, {6, true, "2.5"},
+        {12, 0, "0"}, {0, 0, "1"},   {3, 0, "1"},   {6, 0, "1"}, {7, 0, "0"}, {23, 0, "0"},
+        {3, 1, "2.5"}, {12, 1, "1.5"}, {6, 1, "2.5"}, {12, 2, "0"}, {3, 2, "1"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "local hour " << row.localHour << " vip " << row.vip);
         Clock.SetOffset(TimeSpan::FromSeconds((row.localHour - 12) * 3600LL + 59 * 60));
-        Given({{Data::VIP, row.vip ? 1 : 0}});
+        Given({{Data::VIP, row.vip}});
         EXPECT_EQ(Engine::CalcTheftBonus(), D(row.bonus));
     }
 }
@@ -48,27 +49,6 @@ TEST_F(Calc, BonusesRoundToThreeDigitsHalvesToEven) {
     }
 }
 
-TEST_F(Calc, TheftAndItsSumFromBaseMaskAndBonus) {
-    struct Row {
-        int localHour;
-        bool vip;
-        bool mask;
-        int64_t theft;
-        int64_t sum;
-    };
-    const Row rows[] = {
-        {12, false, false, 1000, 1000}, {3, false, false, 1000, 2000}, {3, true, false, 1000, 3500},
-        {12, false, true, 3000, 3000},  {3, false, true, 3000, 6000},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << row.localHour << " " << row.vip << " " << row.mask);
-        Clock.SetOffset(TimeSpan::FromSeconds((row.localHour - 12) * 3600LL));
-        Given({{Data::VIP, row.vip ? 1 : 0}, {Data::Mask, row.mask ? Now() + 1 : Now()}});
-        EXPECT_EQ(Engine::CalcTheft(), Decimal(row.theft));
-        EXPECT_EQ(Engine::CalcThiefSum(), Decimal(row.sum));
-    }
-}
-
 TEST_F(Calc, TheftAndKickbacksCapAtTheLargest64BitInteger) {
     const Decimal longMax(std::numeric_limits<int64_t>::max());
     Given({{Data::Mask, Now() + 100}, {Data::Boost, Now() + 100}});
@@ -82,20 +62,22 @@ TEST_F(Calc, TheftAndKickbacksCapAtTheLargest64BitInteger) {
 
 TEST_F(Calc, KickbacksDoubleWithBoostAndPartyAndAddTheirBonus) {
     struct Row {
-        bool boost, party, vip;
+        bool boost, party;
+        int vip;
         int64_t seconds;
         int64_t rollback, sum;
     };
-    // 100 a second from the cache; VIP adds half of it.
+    // 100 a second from the cache; VIP (exactly 1, not a damaged 2) adds half of it.
     const Row rows[] = {
-        {false, false, false, 1, 100, 100}, {true, false, false, 1, 200, 200}, {false, true, false, 1, 200, 200},
-        {true, true, false, 1, 400, 400},   {false, false, true, 1, 100, 150}, {true, true, true, 3, 1200, 1800},
+        {false, false, 0, 1, 100, 100}, {true, false, 0, 1, 200, 200}, {false, true, 0, 1, 200, 200},
+        {true, true, 0, 1, 400, 400},   {false, false, 1, 1, 100, 150}, {true, true, 1, 3, 1200, 1800},
+        {false, false, 2, 1, 100, 100},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.boost << row.party << row.vip << " " << row.seconds);
         Given({{Data::Boost, row.boost ? Now() + 1 : Now()},
                {Data::ChristmasTree, row.party ? Now() + 1 : Now() - 5},
-               {Data::VIP, row.vip ? 1 : 0}});
+               {Data::VIP, row.vip}});
         Engine::CachedRollbackValue = 100;
         EXPECT_EQ(Engine::CalcRollback(row.seconds), Decimal(row.rollback));
         EXPECT_EQ(Engine::CalcRollbackSum(row.seconds), Decimal(row.sum));
@@ -174,23 +156,37 @@ TEST_F(Calc, ADamagedPercentOrCountDoesNotThrow) {
 }
 
 TEST_F(Calc, DiplomaHalvesTheTapsPerInflationPointAndLowersTheCorruptionCap) {
-    Given({});
-    EXPECT_EQ(Engine::GetClicksPerInflation(), 100);
-    EXPECT_EQ(Engine::GetMaxCorruption(), 70);
-    Given({{Data::Диплом_ФМЮА, 1}});
-    EXPECT_EQ(Engine::GetClicksPerInflation(), 200);
-    EXPECT_EQ(Engine::GetMaxCorruption(), 30);
+    struct Row {
+        int diploma;
+        int clicks, cap;
+    };
+    // Only a diploma value of exactly 1 counts: a damaged 2 is no diploma.
+    const Row rows[] = {{0, 100, 70}, {1, 200, 30}, {2, 100, 70}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.diploma);
+        Given({{Data::Диплом_ФМЮА, row.diploma}});
+        EXPECT_EQ(Engine::GetClicksPerInflation(), row.clicks);
+        EXPECT_EQ(Engine::GetMaxCorruption(), row.cap);
+    }
 }
 
 TEST_F(Calc, TheIncomeCacheSumsEveryProjectAtItsOwnedLevel) {
     Given({});
+    EXPECT_EQ(Engine::CachedThiefValue, Decimal::Zero);
     EXPECT_EQ(Engine::CachedRollbackValue, Decimal::Zero);
-    EXPECT_EQ(Engine::CachedIncomes.size(), 59u);  // every project, owned or not
-    Given({{Data::Ремонт_дорог, 3}});
-    const Income one = Incomes::GetIncome(Data::Ремонт_дорог, 3);
-    EXPECT_EQ(Engine::CachedIncomes.at(Data::Ремонт_дорог).Level, 3);
-    EXPECT_EQ(Engine::CachedThiefValue, one.Thief.Value * 3);
-    EXPECT_EQ(Engine::CachedRollbackValue, one.Rollback.Value * 3);
+    // Every project has its entry, owned or not; one not owned at level 0 with its base price.
+    for (Data key : AllData()) {
+        if (IsProject(key)) {
+            EXPECT_TRUE(Engine::CachedIncomes.contains(key)) << DataName(key);
+        }
+    }
+    EXPECT_EQ(Engine::CachedIncomes.at(Data::Крым).Level, 0);
+    EXPECT_EQ(Engine::CachedIncomes.at(Data::Крым).Price.Value, Decimal(100000000000));
+    // Three rallies: 4k theft and 2k kickbacks each; two road repairs: 1k kickbacks each.
+    Given({{Data::Митинг_нашистов, 3}, {Data::Ремонт_дорог, 2}});
+    EXPECT_EQ(Engine::CachedIncomes.at(Data::Митинг_нашистов).Level, 3);
+    EXPECT_EQ(Engine::CachedThiefValue, Decimal(12000));
+    EXPECT_EQ(Engine::CachedRollbackValue, Decimal(8000));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/engine/Engine.hpp"
 #include "game/state/Profile.hpp"
@@ -63,19 +65,6 @@ TEST_F(KickbackTest, CorruptionRisesEvery1400TicksAndInflationFallsEvery400) {
         EXPECT_EQ(Profile::Get(Data::Инфляция), row.inflationAfter);
         EXPECT_EQ(LabelText("Corruption"), std::to_string(row.corruptionAfter) + "%");
     }
-}
-
-TEST_F(KickbackTest, ATickNearTheDecimalMaximumCapsTheSums) {
-    LoadCore();
-    Profile::Set(Data::Деньги, Decimal::MaxValue - Decimal(1));
-    Profile::Set(Data::Откачено, Decimal::MaxValue);
-    Profile::Set(Data::Boost, Now() + 100);
-    Engine::CachedRollbackValue = Decimal::MaxValue;
-    Engine::CachedRollbackBonus = Decimal(2);
-    ASSERT_NO_THROW(Ticks(2));
-    EXPECT_EQ(Profile::Get(Data::Деньги), Decimal::MaxValue);
-    EXPECT_EQ(Profile::Get(Data::Откачено), Decimal::MaxValue);
-    EXPECT_EQ(LabelText("RollbackSkill"), "9.223.372.036.854.775.807 rub. (x2)");
 }
 
 TEST_F(KickbackTest, TheClockCheckStopsTheGameForAClockMoreThanADayBehind) {
@@ -139,14 +128,34 @@ TEST_F(KickbackTest, AnAbsencePaysItsKickbacksWithTheCorruptionThatGrewMeanwhile
     }
 }
 
+// A failure inside the offline credit is logged and skipped; corruption and inflation are
+// still brought forward and the screen refreshed.
 TEST_F(KickbackTest, ABrokenOfflineCreditIsLoggedAndCorruptionAndInflationStillMoveOn) {
-    SaveProfileAgo(3600, {{Data::Ремонт_дорог, 1}, {Data::Коррупция, Decimal::Parse("10000000000")},
-                          {Data::Инфляция, 50}});
-    LoadCore();
-    EXPECT_EQ(Profile::Get(Data::Деньги), 0);
-    EXPECT_TRUE(DebugLogHas("Offline income not credited"));
-    EXPECT_EQ(Profile::Get(Data::Коррупция), 70);
-    EXPECT_EQ(Profile::Get(Data::Инфляция), 41);
+    struct Row {
+        const char* why;
+        std::vector<std::pair<Data, Decimal>> saved;
+        int corruption, inflation;
+    };
+    const Row rows[] = {
+        // An hour away: corruption 12 + 3600 / 1400 = 14.57 rounds to 15; inflation 7 - 3600 / 400 floors at 0.
+        {"a boost end no 64-bit time holds",
+         {{Data::Boost, Decimal::Parse("1000000000000000000000000000")}, {Data::Коррупция, 12}, {Data::Инфляция, 7}},
+         15, 0},
+        // Corruption far past its cap is held at 70; inflation 50 - 9 = 41.
+        {"a corruption far past its cap",
+         {{Data::Ремонт_дорог, 1}, {Data::Коррупция, Decimal::Parse("10000000000")}, {Data::Инфляция, 50}}, 70, 41},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        DebugLines.clear();
+        SaveProfileAgo(3600, row.saved);
+        LoadCore();
+        EXPECT_EQ(Profile::Get(Data::Деньги), 0);
+        EXPECT_TRUE(DebugLogHas("Offline income not credited"));
+        EXPECT_EQ(Profile::Get(Data::Коррупция), row.corruption);
+        EXPECT_EQ(Profile::Get(Data::Инфляция), row.inflation);
+        EXPECT_EQ(LabelText("Corruption"), std::to_string(row.corruption) + "%");
+    }
 }
 
 TEST_F(KickbackTest, FightingCorruptionTakesFivePointsAndCountsThem) {

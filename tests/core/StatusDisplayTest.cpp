@@ -24,12 +24,15 @@ protected:
 TEST_F(StatusDisplayTest, MaskBoostAndPartyWriteTheirMultiplierAfterTheFigures) {
     struct Row {
         bool mask, boost, party;
+        const char* theft;  // 1000 a tap, three times that with the mask
         const char* theftSuffix;
+        const char* kickback;  // 100 a second, doubled by the boost and again by the party
         const char* kickbackSuffix;
     };
     const Row rows[] = {
-        {false, false, false, "", ""},   {true, false, false, " (x3)", ""}, {false, true, false, "", " (x2)"},
-        {false, false, true, "", " (x2)"}, {true, true, true, " (x3)", " (x4)"},
+        {false, false, false, "1.000", "", "100", ""},       {true, false, false, "3.000", " (x3)", "100", ""},
+        {false, true, false, "1.000", "", "200", " (x2)"},   {false, false, true, "1.000", "", "200", " (x2)"},
+        {true, true, true, "3.000", " (x3)", "400", " (x4)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.mask << row.boost << row.party);
@@ -39,9 +42,8 @@ TEST_F(StatusDisplayTest, MaskBoostAndPartyWriteTheirMultiplierAfterTheFigures) 
         Profile::Set(Data::ChristmasTree, row.party ? Now() + 1 : Now());
         Engine::CachedRollbackValue = 100;
         Controller().UpdateState();
-        const std::string theft = row.mask ? "3.000" : "1.000";
-        const int factor = (row.boost ? 2 : 1) * (row.party ? 2 : 1);
-        const std::string kickback = std::to_string(100 * factor);
+        const std::string theft = row.theft;
+        const std::string kickback = row.kickback;
         EXPECT_EQ(LabelText("ThiefTotal0"), theft + " rub." + row.theftSuffix);
         EXPECT_EQ(LabelText("ThiefTotal1"), theft + " rub. per tap");
         EXPECT_EQ(LabelText("ThiefSkill"), theft + " rub." + row.theftSuffix);

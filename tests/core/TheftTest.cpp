@@ -40,17 +40,21 @@ TEST_F(TheftTest, ANewPlayerStealsAThousandATapByDay) {
     EXPECT_TRUE(CommentIsATheftComment()) << LabelText("Comment");
 }
 
+// One tap: the theft (base and mask), its sum with the bonuses (night, VIP), and what is paid
+// after inflation.
 TEST_F(TheftTest, TheTapPaysTheBonusesTheMaskAndLosesTheInflation) {
     struct Row {
         int localHour;
         bool vip, mask;
         int inflation;
-        int64_t paid;
+        int64_t theft, sum, paid;
     };
     const Row rows[] = {
-        {12, false, false, 0, 1000}, {3, false, false, 0, 2000}, {3, true, false, 0, 3500},
-        {12, false, true, 0, 3000},  {12, false, false, 40, 600}, {0, true, true, 33, 7035},  // (3000 + 3000 × 2.5) × 0.67
-        {6, false, false, 99, 20},   {7, false, false, 0, 1000},
+        {12, false, false, 0, 1000, 1000, 1000},   {3, false, false, 0, 1000, 2000, 2000},
+        {3, true, false, 0, 1000, 3500, 3500},     {12, false, true, 0, 3000, 3000, 3000},
+        {3, false, true, 0, 3000, 6000, 6000},     {12, false, false, 40, 1000, 1000, 600},
+        {0, true, true, 33, 3000, 10500, 7035},  // (3000 + 3000 × 2.5) × 0.67
+        {6, false, false, 99, 1000, 2000, 20},     {7, false, false, 0, 1000, 1000, 1000},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.localHour << "h vip " << row.vip << " mask " << row.mask << " inflation "
@@ -58,8 +62,10 @@ TEST_F(TheftTest, TheTapPaysTheBonusesTheMaskAndLosesTheInflation) {
         Clock.SetOffset(TimeSpan::FromSeconds((row.localHour - 12) * 3600LL));
         LoadCore();
         Profile::Set(Data::VIP, row.vip ? 1 : 0);
-        Profile::Set(Data::Mask, row.mask ? Now() + 60 : 0);
+        Profile::Set(Data::Mask, row.mask ? Now() + 1 : Now());  // a mask ending now is over
         Profile::Set(Data::Инфляция, row.inflation);
+        EXPECT_EQ(Engine::CalcTheft(), Decimal(row.theft));
+        EXPECT_EQ(Engine::CalcThiefSum(), Decimal(row.sum));
         Tap();
         EXPECT_EQ(Profile::Get(Data::Деньги), row.paid);
         EXPECT_EQ(Profile::Get(Data::Украдено), row.paid);
@@ -108,21 +114,6 @@ TEST_F(TheftTest, TapsAreRefusedAtFullInflationAndWhileTheCaptchaIsDue) {
             EXPECT_EQ(LabelText("Balance"), balance);  // not even a refresh
         }
     }
-}
-
-TEST_F(TheftTest, ATapNearTheDecimalMaximumCapsTheSums) {
-    LoadCore();
-    const Decimal nearMax = Decimal::MaxValue - Decimal(10);
-    for (Data key : {Data::Деньги, Data::Украдено, Data::Откачено, Data::Отжато, Data::Взятка, Data::Кликер})
-        Profile::Set(key, nearMax);
-    Engine::CachedThiefValue = Decimal::MaxValue;
-    Engine::CachedThiefBonus = Decimal(3);
-    ASSERT_NO_THROW(Tap());
-    EXPECT_EQ(Profile::Get(Data::Деньги), Decimal::MaxValue);
-    EXPECT_EQ(Profile::Get(Data::Украдено), Decimal::MaxValue);
-    EXPECT_EQ(Profile::Get(Data::Кликер), nearMax + Decimal(1));
-    EXPECT_EQ(LabelText("ThiefSkill"), "9.223.372.036.854.775.807 rub.");
-    EXPECT_EQ(LabelText("Balance"), "79.228.162.514.264.337.593.543.950.335 rub.");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,91 @@ TEST_F(IncomesTest, BaseEntryOfRoadRepair) {
     EXPECT_EQ(income.Grade.ToString(), "1.5");
     EXPECT_EQ(income.Limit, 500);
     EXPECT_EQ(income.Level, 0);
+}
+
+// The whole catalogue at level 0, as the game's table gives it: price, theft and kickback in
+// thousands, bonuses as fractions, grade with the scale written.
+TEST_F(IncomesTest, EveryCatalogueRowAtLevelZero) {
+    const struct {
+        Data Key;
+        int64_t Price, Theft, Kickback;
+        const char* ThiefBonus;
+        const char* RollbackBonus;
+        size_t Comments;
+        const char* Grade;
+        int Limit;
+    } rows[] = {
+        {Data::Ремонт_дорог, 50, 0, 1, "0", "0", 3, "1.5", 500},
+        {Data::Борьба_с_нелегалами, 40, 1, 0, "0", "0", 3, "1.5", 500},
+        {Data::Борьба_с_коррупцией, 0, 0, 0, "0", "0", 3, "0", 500},
+        {Data::Митинг_нашистов, 250, 4, 2, "0", "0", 3, "1.5", 500},
+        {Data::Акцизы_на_бензин, 2000, 2, 6, "0", "0", 3, "1.5", 500},
+        {Data::Поддержка_гос_предприятий, 5000, 4, 8, "0", "0", 3, "1.5", 500},
+        {Data::Антимонопольная_политика, 200000, 35, 0, "0", "0.01", 3, "1.75", 500},
+        {Data::Госзакупки, 7500, 10, 4, "0", "0", 3, "1.5", 500},
+        {Data::Налоговая_реформа, 20000, 0, 0, "0.02", "0", 3, "1.75", 500},
+        {Data::Реформа_ЖКХ, 10000, 12, 8, "0", "0", 3, "1.75", 500},
+        {Data::Пенсионная_реформа, 15000, 20, 4, "0", "0", 3, "1.75", 500},
+        {Data::Строительство_нефтепровода, 75000, 45, 15, "0", "0", 3, "1.75", 500},
+        {Data::Модернизация_российской_армии, 1000000, 125, 25, "0", "0", 3, "2", 500},
+        {Data::Нанотехнологии, 275000, 30, 15, "0", "0", 3, "1.70", 500},
+        {Data::Строительство_резиденций, 750000, 150, 20, "0", "0", 3, "2", 500},
+        {Data::Транспорт_премиум_класса, 5000, 20, 0, "0", "0", 4, "1.5", 500},
+        {Data::Яхта_и_личный_самолет, 350000, 100, 10, "0", "0", 3, "2", 500},
+        {Data::Кредиты_СНГ, 5000000, 200, 0, "0", "0.02", 3, "2", 500},
+        {Data::Строительство_олимпийских_объектов, 25000000, 400, 100, "0", "0", 3, "2", 500},
+        {Data::Поднять_Россию_с_колен, 1000000000, 0, 0, "0.25", "0.1", 5, "2", 500},
+        {Data::Дотации_Чечне, 100000, 100, -5, "0", "0", 3, "1.75", 500},
+        {Data::Возрождение_Империи, 10000000000, 10000, 2000, "0", "0", 3, "2", 500},
+        {Data::Мировое_господство, 100000000000, 0, 0, "5", "0.5", 3, "2", 500},
+        {Data::Подготовка_к_ЧМ_по_футболу, 500000, 50, 30, "0", "0", 3, "2", 500},
+        {Data::Освоение_космоса, 10000000, 150, 60, "0", "0", 6, "2", 500},
+        {Data::Банк, 50000, -20, 0, "0", "0.005", 3, "1.75", 500},
+        {Data::Крым, 100000000, 0, 500, "0", "0", 3, "2", 500},
+        {Data::Поставки_вооружений, 50000000, 0, 0, "0.06", "0", 3, "2", 500},
+        {Data::Фильм, 8000, 0, 10, "0", "0", 3, "1.5", 500},
+        {Data::Реформа_образования, 30000, 25, 8, "0", "0", 3, "1.75", 500},
+        {Data::Реформа_здравоохранения, 40000, 20, 10, "0", "0", 3, "1.75", 500},
+        {Data::Эффективность_рэкета, 20000000, -200, 0, "0", "0", 1, "2.25", 40},
+        {Data::Таймаут_рэкета, 15000000, 0, -40, "0", "0", 1, "2.25", 40},
+        {Data::Защита_авторских_прав, 8000, 8, 5, "0", "0", 3, "1.5", 500},
+        {Data::Контроль_СМИ, 1000, 8, 0, "0", "0", 3, "1.5", 500},
+        {Data::Противодействие_НАТО, 3000000, 100, 40, "0", "0", 3, "2", 500},
+        {Data::Благотворительность, 1, 0, 0, "0", "0", 1, "2", 500},
+        {Data::Национальная_платежная_система, 800000, 220, 0, "0", "0", 3, "2", 500},
+        {Data::Лесное_хозяйство, 12500, 8, 10, "0", "0", 3, "1.75", 500},
+        {Data::Игорный_бизнес, 400000, 150, 0, "0", "0", 3, "2", 500},
+        {Data::Запрет_пропаганды_гомосексуализма, 4000, 0, 8, "0", "0", 3, "1.5", 500},
+        {Data::Санкции_против_США, 1500, 2, 4, "0", "0", 3, "1.5", 500},
+        {Data::ЕАЭС, 4000000, 50, 75, "0", "0", 3, "2", 500},
+        {Data::Китай, 500000000, 0, 0, "0.10", "0.025", 3, "2", 500},
+        {Data::ЛатинскаяАмерика, 150000000, 1000, 0, "0", "0", 3, "2", 500},
+        {Data::Донбасс, 250000000, 250, 0, "0", "0.025", 3, "2", 500},
+        {Data::Эмбарго, 500000000, -250, 0, "0", "0.05", 3, "2", 500},
+        {Data::Арктика, 700000000, 2000, -200, "0", "0", 3, "2", 500},
+        {Data::МироваяАрена, 750000000, 500, 250, "0", "0", 3, "2", 500},
+        {Data::Водка, 1000000, 0, 0, "0", "0", 3, "2.5", 100},  // its bonus follows the level
+        {Data::Поддержка_рубля, 250000, 75, 15, "0", "0", 3, "1.70", 500},
+        {Data::Уничтожение_санкционных_продуктов, 40000000, 500, 0, "0", "0", 3, "1.5", 500},
+        {Data::Военные_учения, 2000000, 250, 0, "0", "0", 3, "2", 500},
+        {Data::Автопром, 300000, 0, 0, "0", "0.04", 3, "2", 500},
+        {Data::Воровство, 0, 0, 0, "0", "0", 12, "0", 500},
+        {Data::Взятка, 0, 0, 0, "0", "0", 3, "0", 500},
+        {Data::Взятка_предложена, 0, 0, 0, "0", "0", 3, "0", 500},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(DataName(row.Key));
+        const Income income = Incomes::GetIncome(row.Key);
+        EXPECT_EQ(income.Price.Value, Decimal(row.Price) * Decimal(1000));
+        EXPECT_EQ(income.Thief.Value, Decimal(row.Theft) * Decimal(1000));
+        EXPECT_EQ(income.Rollback.Value, Decimal(row.Kickback) * Decimal(1000));
+        EXPECT_EQ(income.ThiefBonus, D(row.ThiefBonus));
+        EXPECT_EQ(income.RollbackBonus, D(row.RollbackBonus));
+        EXPECT_EQ(income.Comments.size(), row.Comments);
+        EXPECT_EQ(income.Grade.ToString(), row.Grade);
+        EXPECT_EQ(income.Limit, row.Limit);
+        EXPECT_EQ(income.Level, 0);
+    }
 }
 
 TEST_F(IncomesTest, PriceGrowsByGradeEveryFourLevels) {
@@ -109,8 +195,10 @@ TEST_F(IncomesTest, CommentOnlyAndDefaultRows) {
     EXPECT_EQ(theft.Comments.back(), "%Воровство12%");
     EXPECT_EQ(Incomes::GetIncome(Data::Взятка_предложена).Comments.size(), 3u);
 
-    for (Data key : {Data::Проведение_саммита_G8, Data::Газовые_контракты_с_Турцией, static_cast<Data>(4),
-                     static_cast<Data>(21), Data::Деньги, Data::Пожертвовано, static_cast<Data>(999)}) {
+    for (Data key : {Data::Проведение_саммита_G8, Data::Залатать_дыру_в_бюджете, Data::Антикризисные_меры,
+                     Data::Рефинансирование_банков, Data::Газовые_контракты_с_Турцией, static_cast<Data>(4),
+                     static_cast<Data>(21), Data::Split100, Data::Время, Data::Деньги, Data::Освоено, Data::Украдено,
+                     Data::Отжато, Data::Пожертвовано, static_cast<Data>(999)}) {
         const Income income = Incomes::GetIncome(key, 7);
         EXPECT_EQ(income.Data, key);
         EXPECT_EQ(income.Price.Value, Decimal(0)) << DataName(key);
@@ -144,7 +232,7 @@ TEST_F(IncomesTest, EveryRowBuildsAtLevelsZeroAndFiveHundred) {
 TEST_F(IncomesTest, CharityBeyondTheDecimalRangeIsAMaxPrice) {
     // From level 345 on, 1000 x 2^(level/4) leaves the decimal range: the price is the largest
     // one, Max is set, and the price never falls from one level to the next.
-    const Price top(Decimal::MaxValue);
+    const Decimal top = D("79200000000000000000000000000");  // the price form of the largest decimal
     Decimal previous = Decimal(0);
     for (int level = 0; level <= 500; ++level) {
         const Income income = Incomes::GetIncome(Data::Благотворительность, level);
@@ -152,13 +240,13 @@ TEST_F(IncomesTest, CharityBeyondTheDecimalRangeIsAMaxPrice) {
         previous = income.Price.Value;
         if (level >= 345) {
             EXPECT_TRUE(income.Price.Max) << level;
-            EXPECT_EQ(income.Price.Value, top.Value) << level;
-            EXPECT_EQ(income.Price.ShortString, top.ShortString) << level;
+            EXPECT_EQ(income.Price.Value, top) << level;
+            EXPECT_EQ(income.Price.ShortString, "79.2kkkkkkkkk") << level;
         }
     }
     EXPECT_FALSE(Incomes::GetIncome(Data::Благотворительность, 212).Price.Max);
     EXPECT_TRUE(Incomes::GetIncome(Data::Благотворительность, 213).Price.Max);
-    EXPECT_NE(Incomes::GetIncome(Data::Благотворительность, 344).Price.Value, top.Value);
+    EXPECT_NE(Incomes::GetIncome(Data::Благотворительность, 344).Price.Value, top);
 }
 
 }  // namespace

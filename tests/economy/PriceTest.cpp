@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "game/economy/Price.hpp"
@@ -18,6 +19,9 @@ struct PriceRow {
     const char* ShortString;
     bool Max;
 };
+
+// A row is named after its amount, in the test list and in failure messages.
+void PrintTo(const PriceRow& row, std::ostream* out) { *out << row.Amount; }
 
 class PriceTest : public testing::EconomyFixture, public ::testing::WithParamInterface<PriceRow> {};
 

@@ -85,27 +85,6 @@ TEST_F(EngineLifecycleTest, TheHintButtonWrapsAfterTheLastHint) {
     EXPECT_EQ(CommentText(), Grey("%Hint0%"));
 }
 
-// The captcha count is cleared after more than DeltaSeconds away; a count still above
-// CaptchaMax brings the captcha back one second after creation.
-TEST_F(EngineLifecycleTest, CaptchaCountAtCreation) {
-    struct Row {
-        int64_t away;
-        int clicks;
-        int clicksAfter;
-        bool captchaScheduled;
-    };
-    for (const Row& row : {Row{301, 2500, 0, false}, Row{300, 2500, 2500, true}, Row{300, 2000, 2000, false},
-                           Row{10, 2001, 2001, true}, Row{10, -5, -5, false}}) {
-        SCOPED_TRACE("away " + std::to_string(row.away) + " s, count " + std::to_string(row.clicks));
-        SaveProfileAgo(row.away);
-        Prefs.SetInt(Md5::Encode("CaptchaKey"), row.clicks);
-        Load(ControllerScene);
-        EXPECT_EQ(Clicks(), row.clicksAfter);
-        EXPECT_EQ(Controller().GetClicks(), std::max(row.clicksAfter, 0));  // a negative count reads as 0
-        EXPECT_EQ(Get<TaskScheduler>("TaskScheduler").Tasks.size(), row.captchaScheduled ? 1u : 0u);
-    }
-}
-
 TEST_F(EngineLifecycleTest, TheFirstFrameShowsTheFirstCommentAndFadesTheGameIn) {
     Load(ControllerScene);
     Frames(1);
@@ -210,23 +189,6 @@ TEST_F(EngineLifecycleTest, AClockBeforeTheEarliestDateStopsTheGame) {
         EXPECT_TRUE(World->QuitRequested());
         EXPECT_EQ(Journal.empty(), row.stopped);
     }
-}
-
-// A failure inside the offline credit is logged and skipped; corruption and inflation are
-// still stored and the screen still refreshed.
-TEST_F(EngineLifecycleTest, AFailedOfflineCreditStillBringsCorruptionAndInflationForward) {
-    SaveProfileAgo(3600, {{Data::Boost, Decimal::Parse("1000000000000000000000000000")},  // no 64-bit time
-                          {Data::Коррупция, 12},
-                          {Data::Инфляция, 7}});
-    Profile::Load();
-    const int64_t corruption = Engine::CalcCorruptionOffline();
-    const int64_t inflation = Engine::CalcInflationOffline();
-    Load(ControllerScene);
-    EXPECT_TRUE(DebugLogHas("Offline income not credited")) << (DebugLines.empty() ? "" : DebugLines.back());
-    EXPECT_EQ(Profile::Get(Data::Деньги), 0);
-    EXPECT_EQ(Profile::Get(Data::Коррупция), corruption);
-    EXPECT_EQ(Profile::Get(Data::Инфляция), inflation);
-    EXPECT_EQ(Get<Label>("Corruption").Text, std::to_string(corruption) + "%");
 }
 
 TEST_F(EngineLifecycleTest, TheDebugButtonSendsTheLogOnlyAfterMoreThanFiveSeconds) {

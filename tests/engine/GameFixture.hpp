@@ -27,6 +27,7 @@
 #include "platform/Scene.hpp"
 #include "platform/SceneLoader.hpp"
 #include "platform/SystemServices.hpp"
+#include "tests/TempFolder.hpp"
 
 namespace velmora::testing {
 
@@ -70,12 +71,8 @@ protected:
         Table.LoadFolder(std::filesystem::path(VELMORA_ASSETS_DIR) / "localization");
         SetCurrentLocalization(&Table);
         SystemServices::SetUrlOpener(&Opener);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("velmora_engine_") + info->test_suite_name() + "_" + info->name() + ".txt";
-        for (char& c : name)
-            if (c == '/') c = '_';
-        _logPath = (std::filesystem::path(::testing::TempDir()) / name).string();
-        std::filesystem::remove(_logPath);
+        _logFolder.emplace("velmora-engine");
+        _logPath = (*_logFolder / "game-log.txt").string();
         GameLog::SetLogFileForTest(_logPath);
         DebugLog::SetEcho(false);
         DebugLog::SetSink([this](DebugLog::Level, std::string_view line) {
@@ -97,7 +94,7 @@ protected:
         DebugLog::SetEcho(true);
         GameLog::SetLogFileForTest("");
         GameLog::SetRussian(false);
-        std::filesystem::remove(_logPath);
+        _logFolder.reset();
         SystemServices::SetUrlOpener(nullptr);
         SetCurrentLocalization(nullptr);
         SetCurrentAudio(nullptr);
@@ -193,6 +190,7 @@ protected:
 
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> _savedEnv;
+    std::optional<UniqueTempFolder> _logFolder;
     std::string _logPath;
 };
 

@@ -68,7 +68,6 @@ TEST_F(TaskSchedulerTest, AResetTaskNeverRunsNorRaisesCompletion) {
 TEST_F(TaskSchedulerTest, ATaskRunsWhileStillListedAndIsThenRemovedAndAnnounced) {
     std::vector<int32_t> completed;
     std::vector<int32_t> listedWhileRunning;
-    EXPECT_EQ(Scheduler().TaskCompleted.Count(), 1u);  // the handler that does nothing
     const int token = Scheduler().TaskCompleted.Subscribe([&](int32_t id) { completed.push_back(id); });
     Scheduler().CreateTask([&] { listedWhileRunning = Scheduler().Tasks; }, 7, 0.1f);
     Scheduler().CreateTask([] {}, 7, 0.5f);  // the same id twice: the first run removes one
@@ -83,12 +82,12 @@ TEST_F(TaskSchedulerTest, ATaskRunsWhileStillListedAndIsThenRemovedAndAnnounced)
 }
 
 TEST_F(TaskSchedulerTest, IdsAreDrawnBelow999999) {
-    // 999999 + 1 and 2147483647 (the largest draw) reduce to 1 and 2147 modulo 999999.
+    // 999999 + 1 and 2147483647 (the largest draw) reduce to 1 and 485794 modulo 999999.
     const std::array<uint8_t, 8> draws{0x40, 0x42, 0x0F, 0x00, 0xFF, 0xFF, 0xFF, 0x7F};
     CRandom::SetBufferForTest(draws);
     Scheduler().CreateTask([] {}, 1);
     Scheduler().CreateTask([] {}, 1);
-    EXPECT_EQ(Scheduler().Tasks, (std::vector<int32_t>{1, 2147483647 % 999999}));
+    EXPECT_EQ(Scheduler().Tasks, (std::vector<int32_t>{1, 485794}));
 }
 
 TEST_F(TaskSchedulerTest, AGoneSchedulerRunsNothingLater) {

@@ -6,6 +6,7 @@
 #include <png.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <system_error>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -124,15 +126,15 @@ int Wait(pid_t pid, double seconds) {
 class FrontEnd : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A folder no other process shares; kept after a failure to look into.
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id too: another build's tests may run the same test at the same time.
-        work = fs::path(::testing::TempDir()) /
-               (std::string("velmora_frontend_") + info->name() + "_" + std::to_string(getpid()));
-        fs::remove_all(work);
-        fs::create_directories(work);
+        std::string pattern = (fs::temp_directory_path() / (std::string("velmora-frontend-") + info->name() + "-XXXXXX")).string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
+        work = pattern;
     }
     void TearDown() override {
-        if (!HasFailure()) fs::remove_all(work);
+        std::error_code ignored;
+        if (!HasFailure()) fs::remove_all(work, ignored);
     }
     Outcome Velmora(const std::vector<std::string>& args, double seconds = 60,
                 const std::map<std::string, std::string>& env = QuietEnvironment(), const std::vector<std::string>& unset = {}) {
@@ -279,7 +281,7 @@ TEST_F(FrontEnd, TheMainPageShowsTheBalanceWhereTheSceneHasIt) {
 TEST_F(FrontEnd, TheShopPageSlidesInUnderTheSameHeader) {
     SceneLayout layout;
     const int shop = layout.ShopPage();
-    if (shop < 0) GTEST_SKIP() << "the scene has no page holding the shop";
+    ASSERT_GE(shop, 0) << "the scene has no page holding the shop";
     const Image main = ReadPng(Picture("main", {"--lang", "English"}));
     const Image page = ReadPng(Picture("shop", {"--lang", "English", "--page", std::to_string(shop)}));
     ASSERT_EQ(page.W, Width);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Label.hpp"
@@ -18,6 +19,7 @@
 #include "platform/SdlRenderer.hpp"
 #include "platform/Sprite.hpp"
 #include "platform/UIRoot.hpp"
+#include "tests/TempFolder.hpp"
 
 namespace velmora::test {
 namespace {
@@ -51,8 +53,8 @@ protected:
     static constexpr int DesignHeight = 200;
 
     void SetUp() override {
-        folder = std::filesystem::path(::testing::TempDir()) / ("velmora_renderer_sprites_" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
+        folderOwner.emplace("velmora-renderer");
+        folder = folderOwner->Path();
         WriteWhiteSprite(folder / "White.png");
         WriteFrameSprite(folder / "Frame.png");
         std::ofstream(folder / "sprites.json") << R"({"sprites": {
@@ -68,7 +70,7 @@ protected:
         root->AddComponent<UIRoot>().DesignHeight = DesignHeight;
     }
     void TearDown() override {
-        std::filesystem::remove_all(folder);
+        folderOwner.reset();
         renderer.reset();
         if (software) SDL_DestroyRenderer(software);
         SDL_FreeSurface(surface);
@@ -103,6 +105,7 @@ protected:
     }
     std::string At(int x, int y) const { return Name(Pixel(x, y)); }
 
+    std::optional<velmora::testing::UniqueTempFolder> folderOwner;
     std::filesystem::path folder;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* software = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "platform/DebugLog.hpp"
 #include "platform/MemoryPreferences.hpp"
 #include "platform/SqlitePreferences.hpp"
+#include "tests/TempFolder.hpp"
 
 namespace velmora {
 namespace {
@@ -21,19 +23,10 @@ namespace fs = std::filesystem;
 // A folder of the test's own for database files.
 class TempFolder {
 public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("velmora_prefs_") + info->test_suite_name() + "_" + info->name();
-        for (char& c : name) if (c == '/') c = '_';
-        _path = fs::path(::testing::TempDir()) / name;
-        fs::remove_all(_path);
-        fs::create_directories(_path);
-    }
-    ~TempFolder() { fs::remove_all(_path); }
-    std::string File(const std::string& name) const { return (_path / name).string(); }
+    std::string File(const std::string& name) const { return (_folder / name).string(); }
 
 private:
-    fs::path _path;
+    testing::UniqueTempFolder _folder{"velmora-prefs"};
 };
 
 class QuietLog : public ::testing::Test {
@@ -117,15 +110,6 @@ TEST_F(SqlitePreferencesTest, OnlyFlushedChangesSurviveAReopen) {
     }
     SqlitePreferences again(Path);
     EXPECT_EQ(again.GetString("VL"), std::string(5000, 'Q'));
-    // The file itself is in WAL mode, which is what lets a flush commit atomically.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(Path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* mode = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr);
-    ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
-    sqlite3_finalize(mode);
-    sqlite3_close(db);
     EXPECT_EQ(again.GetInt("count"), 8);
     EXPECT_EQ(again.GetString("it's; DROP TABLE prefs;--"), "quoted");
     EXPECT_FALSE(again.HasKey("gone"));
@@ -151,6 +135,41 @@ TEST_F(SqlitePreferencesTest, ProcessKilledBeforeFlushLosesOnlyUnflushedChanges)
     SqlitePreferences prefs(Path);
     EXPECT_EQ(prefs.GetString("VL"), "saved");
     EXPECT_FALSE(prefs.HasKey("extra"));
+}
+
+// A flush commits all its changes or none: killed in the middle of flushing again and again,
+// at ten different moments, the store holds one whole earlier flush, both keys from it.
+TEST_F(SqlitePreferencesTest, ProcessKilledWhileFlushingKeepsOneWholeFlush) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        SCOPED_TRACE(attempt);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            SqlitePreferences prefs(Path);
+            for (int64_t round = 0;; ++round) {
+                prefs.SetString("VL", std::string(200000, static_cast<char>('A' + round % 26)));
+                prefs.SetInt("round", round);
+                if (!prefs.Flush()) _exit(1);
+                if (round == 0 && write(ready[1], "x", 1) != 1) _exit(1);
+            }
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        close(ready[0]);
+        usleep(5000 + 4000 * attempt);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped on its own";
+        SqlitePreferences prefs(Path);
+        const auto round = prefs.GetInt("round");
+        ASSERT_TRUE(round.has_value());
+        EXPECT_EQ(prefs.GetString("VL"), std::string(200000, static_cast<char>('A' + *round % 26))) << "round " << *round;
+    }
 }
 
 TEST_F(SqlitePreferencesTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {

@@ -129,6 +129,11 @@ TEST(DecimalArithmetic, DivideAddsDigitsUntilExactOrFull) {
         {"0.0000000000000000000000000019", '/', "2", "0.000000000000000000000000001"},
         {"0.0000000000000000000000000001", '/', "2", "0"},
         {"-31279.6023354305", '/', "0.0651005386212378", "-480481.46755618594357275001359"},
+        // Divisors of 2^64 and more, with an exact tie on the first digit that does not fit:
+        // ...0345 keeps 19 fraction digits and rounds to the even 4; 1.5 and 0.5 x 10^-28 to even.
+        {"15845632502852867518708790069", '/', "20000000000000000000", "792281625.1426433759354395034"},
+        {"3", '/', "20000000000000000000000000000", "0.0000000000000000000000000002"},
+        {"1", '/', "20000000000000000000000000000", "0"},
         {Max, '/', "3", "26409387504754779197847983445"},
         {Max, '/', "0.1", "overflow"},
         {Max, '/', "0.5", "overflow"},
@@ -158,12 +163,16 @@ TEST(DecimalArithmetic, NegativeZeroEqualsZeroAndPrintsWithoutSign) {
     const Decimal zeros[] = {D("-1.5") + D("1.5"), D("-1.5") + D("1.50"), D("-1.50") - D("-1.5000000000000000000000"),
                              D("0") * D("-1"), -D("0.00")};
     for (const Decimal& z : zeros) {
-        EXPECT_TRUE(z.IsNegative());
         EXPECT_EQ(z, Decimal::Zero);
+        EXPECT_FALSE(z < Decimal::Zero);
+        EXPECT_FALSE(Decimal::Zero < z);
         EXPECT_EQ(z.Hash(), Decimal::Zero.Hash());
         EXPECT_EQ(z.ToString().find('-'), std::string::npos) << z.ToString();
         EXPECT_EQ(z.ToString("G29"), "0");
         EXPECT_EQ(z.ToString("N0"), "0");
+        // Nor does anything made from it show a sign.
+        for (const Decimal& made : {-z, z * D("-1"), z / D("-2"), z + z, z - D("0.00"), Decimal::Round(z, 0)})
+            EXPECT_EQ(made.ToString().find('-'), std::string::npos) << made.ToString();
     }
 }
 

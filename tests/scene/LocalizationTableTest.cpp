@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/LocalizationTable.hpp"
+#include "tests/TempFolder.hpp"
 #include "runtime/Errors.hpp"
 #include "tests/scene/SceneTestTypes.hpp"
 
@@ -49,9 +50,8 @@ TEST(LocalizationTable, MalformedLinesAndDuplicatesAreLoggedWithFileAndLineAndSk
 
 TEST(LocalizationTable, AFileWithAnotherHeaderIsSkippedAndFoldersLoadInNameOrder) {
     LogCapture log;
-    auto dir = std::filesystem::temp_directory_path() / "velmora-loc-test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const velmora::testing::UniqueTempFolder folder("velmora-loc");
+    const auto& dir = folder.Path();
     std::ofstream(dir / "b.tsv") << "key\tEnglish\tRussian\n%K%\tfrom b\tиз b\n";
     std::ofstream(dir / "a.tsv") << "key\tEnglish\tRussian\n%K%\tfrom a\tиз a\n";
     std::ofstream(dir / "c.tsv") << "key\tRussian\tEnglish\n%L%\tx\ty\n";
@@ -62,7 +62,6 @@ TEST(LocalizationTable, AFileWithAnotherHeaderIsSkippedAndFoldersLoadInNameOrder
     EXPECT_TRUE(log.Contains("b.tsv:2"));
     EXPECT_TRUE(log.Contains("c.tsv:1"));
     EXPECT_FALSE(t.Contains("%L%"));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

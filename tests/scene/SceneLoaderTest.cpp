@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/Collider.hpp"
 #include "platform/SceneLoader.hpp"
+#include "tests/TempFolder.hpp"
 #include "tests/scene/SceneTestTypes.hpp"
 
 namespace velmora::test {
@@ -16,16 +18,15 @@ class SceneFile : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTestTypes();
-        dir = std::filesystem::temp_directory_path() /
-              ("velmora-scene-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
+        folder.emplace("velmora-scene");
+        dir = folder->Path();
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override { folder.reset(); }
     void Write(const std::string& name, const std::string& text) {
         std::filesystem::create_directories((dir / name).parent_path());
         std::ofstream(dir / name) << text;
     }
+    std::optional<velmora::testing::UniqueTempFolder> folder;
     std::filesystem::path dir;
     Scene scene;
 };

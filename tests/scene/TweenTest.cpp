@@ -43,10 +43,10 @@ TEST_F(Tweens, ANewTweenOfTheSameKindReplacesTheRunningOneFromWhereItIs) {
     bool firstFinished = false;
     TweenPosition::Begin(object, 1.0f, {100, 0, 0}).OnFinished.push_back([&] { firstFinished = true; });
     Run(0.5);
-    auto& second = TweenPosition::Begin(object, 1.0f, {0, 0, 0});
-    EXPECT_EQ(object.GetComponents<TweenPosition>().size(), 1u);
-    EXPECT_NEAR(second.From.x, 50, 1e-3);
-    Run(0.5);
+    TweenPosition::Begin(object, 1.0f, {0, 0, 0});
+    Run(0.01);
+    EXPECT_NEAR(object.LocalPosition.x, 49.5, 1e-3);  // from where it was, not from either end
+    Run(0.49);
     EXPECT_NEAR(object.LocalPosition.x, 25, 1e-3);  // half way back, the full duration again
     Run(0.6);
     EXPECT_EQ(object.LocalPosition.x, 0);

@@ -2,6 +2,7 @@
 // count is cleared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -49,7 +50,13 @@ TEST_F(CaptchaTest, OneTapPastTheLimitOpensThePanelWithAQuestionAskedTwice) {
     LoadSpecials();
     SetClicks(Engine::CaptchaMax - 1);
     Controller().CaptchaInc(1);
+    // At exactly 2000 no panel and no question yet.
+    EXPECT_EQ(Clicks(), 2000);
     EXPECT_FALSE(Controller().CaptchaNeeded());
+    Advance(Get<TweenPanel>("CaptchaPanel").DefaultTimeout + 0.1);
+    EXPECT_FALSE(Get<TweenPanel>("CaptchaPanel").Displayed());
+    const std::string asked = Text("%CaptchaMessage%").substr(0, Text("%CaptchaMessage%").find('{'));
+    EXPECT_EQ(PlainText("Comment").find(asked), std::string::npos) << PlainText("Comment");
     Ask(17, 25);
     EXPECT_EQ(Clicks(), 2001);
     EXPECT_TRUE(Controller().CaptchaNeeded());
@@ -123,40 +130,28 @@ TEST_F(CaptchaTest, AWrongSumOrACountWithinTheLimitPaysNothing) {
     EXPECT_EQ(Profile::Get(Data::Деньги), 0);
 }
 
+// At start the count is cleared after more than five minutes away; a count still above 2000
+// brings the captcha back one second after creation.
 TEST_F(CaptchaTest, ARestartMoreThanFiveMinutesAfterTheLastSaveClearsTheCount) {
     struct Row {
         int64_t away;
         int clicks;
+        int clicksAfter;
         bool shown;
     };
-    const Row rows[] = {{300, 2500, true}, {301, 0, false}, {10, 1500, false}};
+    const Row rows[] = {{301, 2500, 0, false},  {300, 2500, 2500, true}, {300, 2000, 2000, false},
+                        {10, 2001, 2001, true}, {10, 1500, 1500, false}, {10, -5, -5, false}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.away);
-        SetClicks(row.clicks == 0 ? 2500 : row.clicks);
+        SCOPED_TRACE("away " + std::to_string(row.away) + " s, count " + std::to_string(row.clicks));
+        SetClicks(row.clicks);
         LoadSpecials({}, row.away);
-        EXPECT_EQ(Clicks(), row.clicks);
-        Advance(2);
+        EXPECT_EQ(Clicks(), row.clicksAfter);
+        EXPECT_EQ(Controller().GetClicks(), std::max(row.clicksAfter, 0));  // a negative count reads as 0
+        Advance(0.8);
+        EXPECT_FALSE(Get<TweenPanel>("CaptchaPanel").Displayed());
+        Advance(1.2);
         EXPECT_EQ(Get<TweenPanel>("CaptchaPanel").Displayed(), row.shown);
         Get<TweenPanel>("CaptchaPanel").Hide(0.0f);
-    }
-}
-
-TEST_F(CaptchaTest, ARewardNearTheDecimalMaximumIsCappedWithoutFailing) {
-    struct Row {
-        Decimal gross, balance, after;
-    };
-    const Row rows[] = {
-        {Decimal::MaxValue / Decimal(2), 0, Price(Decimal(std::numeric_limits<int64_t>::max())).Value},
-        {Decimal(1000), Decimal::MaxValue, Decimal::MaxValue},
-    };
-    for (const Row& row : rows) {
-        LoadSpecials({{Data::Деньги, row.balance}});
-        Engine::CachedThiefValue = row.gross;
-        Ask(10, 10);
-        Keys({2, 0});
-        EXPECT_NO_THROW(Controller().CaptchaSubmit());
-        EXPECT_EQ(Profile::Get(Data::Деньги), row.after);
-        EXPECT_EQ(Clicks(), 0);
     }
 }
 

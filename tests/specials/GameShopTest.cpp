@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "game/engine/ActionButton.hpp"
+#include "game/engine/ChristmasTree.hpp"
 #include "game/engine/Engine.hpp"
 #include "game/shop/GameShop.hpp"
 #include "game/state/Profile.hpp"
+#include "game/ui/GameButton.hpp"
 #include "tests/specials/SpecialsFixture.hpp"
 
 namespace velmora::testing {
@@ -201,11 +203,35 @@ TEST_F(GameShopTest, TheViewShowsOwnedFlagsAtExactlyOneAndTheOrnamentsFollowVipA
     }
 }
 
+// An end stored far ahead (a damaged profile) shows the longest span, 2^63 - 1 ticks in whole
+// seconds, instead of failing.
 TEST_F(GameShopTest, ATimedEndStoredFarAheadShowsTheLongestSpanInsteadOfFailing) {
-    LoadSpecials({{Data::Boost, Decimal::MaxValue}});
-    EXPECT_NO_THROW(Shop().UpdateBoostTimer());
-    EXPECT_EQ(SpriteName("SelectBoost"), "Boost");
-    EXPECT_EQ(LabelText("BoostTimer"), TimeSpan::FromSeconds(std::numeric_limits<int64_t>::max() / TimeSpan::TicksPerSecond).ToString());
+    struct Row {
+        Data key;
+        std::function<void()> update;
+        const char* timer;
+        const char* sprite;  // the item's picture, nullptr for none
+        const char* active;  // what it shows while the item runs
+        const char* button;  // the button that must stay off, nullptr for none
+    };
+    const Row rows[] = {
+        {Data::Boost, [this] { Shop().UpdateBoostTimer(); }, "BoostTimer", "SelectBoost", "Boost", nullptr},
+        {Data::Mask, [this] { Shop().UpdateMaskTimer(); }, "MaskTimer", "SelectMask", "Mask", nullptr},
+        {Data::ChristmasTree, [this] { Get<ChristmasTree>("ChristmasTree").UpdateChristmasTree(); },
+         "ChristmasTreeTimer", nullptr, nullptr, "ChristmasTreeButton"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.timer);
+        LoadSpecials({{row.key, Decimal::MaxValue}});
+        EXPECT_NO_THROW(row.update());
+        EXPECT_EQ(LabelText(row.timer), "10675199.02:48:05");
+        if (row.sprite != nullptr) {
+            EXPECT_EQ(SpriteName(row.sprite), row.active);
+        }
+        if (row.button != nullptr) {
+            EXPECT_FALSE(Get<GameButton>(row.button).GetEnabled());
+        }
+    }
 }
 
 }  // namespace

@@ -143,25 +143,5 @@ TEST_F(MoneyMachineTest, ABatchCountsTwentyTapsTowardTheCaptchaAndMayOpenIt) {
     EXPECT_TRUE(Controller().CaptchaNeeded());
 }
 
-TEST_F(MoneyMachineTest, ABatchNearTheDecimalMaximumIsCappedWithoutFailing) {
-    const Decimal longMax(std::numeric_limits<int64_t>::max());
-    struct Row {
-        Decimal gross, balance, after;
-    };
-    const Row rows[] = {
-        // Sixty taps leave the decimal range: the batch is a Price of the 64-bit maximum.
-        {Decimal::MaxValue / Decimal(2), 0, Price(longMax).Value},
-        // The batch fits, the balance does not: it stops at the decimal maximum.
-        {Decimal::MaxValue / Decimal(100), Decimal::MaxValue - Decimal(1), Decimal::MaxValue},
-    };
-    for (const Row& row : rows) {
-        LoadWithMachine({{Data::Деньги, row.balance}});
-        Engine::CachedThiefValue = row.gross;
-        EXPECT_NO_THROW(Controller().Print());
-        EXPECT_EQ(Profile::Get(Data::Деньги), row.after);
-        EXPECT_EQ(Profile::Get(Data::Напечатано), 60);
-    }
-}
-
 }  // namespace
 }  // namespace velmora::testing

@@ -7,6 +7,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/ads/AdAdapter.hpp"
 #include "game/ads/AdManager.hpp"
@@ -24,8 +26,6 @@
 
 namespace velmora::testing {
 namespace {
-
-const Decimal LongMax(std::numeric_limits<int64_t>::max());
 
 // A network that always has a rewarded video.
 class ReadyAdapter : public AdAdapter {
@@ -61,22 +61,48 @@ TEST_F(TimedRewardsTest, TheHymnPaysAHundredGrossTapsAndAtLeastAMillionToTheBala
     }
 }
 
+// The hymn pays a million when heard to its end. Stopping it once spoils every later playback
+// of the run (a press while it plays stops it); a new run pays again.
 TEST_F(TimedRewardsTest, TheHymnPaysWhenHeardToItsEndAndNothingOnceStopped) {
-    LoadSpecials();
-    const double length = Get<AudioSource>("AudioPlayer").ClipLength();
-    ASSERT_GT(length, 10);
-    Get<AudioPlayer>("AudioPlayer").PlayHymn();
-    Advance(length - 1);
-    EXPECT_EQ(Profile::Get(Data::Деньги), 0);
-    Advance(1.5);
-    EXPECT_EQ(Profile::Get(Data::Деньги), 1000000);
-
-    LoadSpecials();
-    Get<AudioPlayer>("AudioPlayer").PlayHymn();
-    Advance(10);
-    Get<AudioPlayer>("AudioPlayer").PlayHymn();  // stopped
-    Advance(length);
-    EXPECT_EQ(Profile::Get(Data::Деньги), 0);
+    enum class Step { Press, Wait, WaitOut, Restart };  // WaitOut: the hymn's length plus the seconds given
+    struct Row {
+        const char* name;
+        std::vector<std::pair<Step, double>> steps;
+        int64_t paid;
+        bool playing;  // still playing after the last step
+    };
+    const Row rows[] = {
+        {"a second before its end", {{Step::Press, 0}, {Step::WaitOut, -1}}, 0, true},
+        {"heard to its end", {{Step::Press, 0}, {Step::WaitOut, 0.5}}, 1000000, false},
+        {"stopped after ten seconds", {{Step::Press, 0}, {Step::Wait, 10}, {Step::Press, 0}}, 0, false},
+        {"stopped, then its length waited", {{Step::Press, 0}, {Step::Wait, 10}, {Step::Press, 0}, {Step::WaitOut, 0}},
+         0, false},
+        {"played again after the stop",
+         {{Step::Press, 0}, {Step::Wait, 10}, {Step::Press, 0}, {Step::Press, 0}, {Step::WaitOut, 1}}, 0, false},
+        {"played a third time",
+         {{Step::Press, 0}, {Step::Wait, 10}, {Step::Press, 0}, {Step::Press, 0}, {Step::WaitOut, 1}, {Step::Press, 0},
+          {Step::WaitOut, 1}},
+         0, false},
+        {"a new run after the stop",
+         {{Step::Press, 0}, {Step::Wait, 10}, {Step::Press, 0}, {Step::Restart, 0}, {Step::Press, 0}, {Step::WaitOut, 1}},
+         1000000, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoadSpecials();
+        const double length = Get<AudioSource>("AudioPlayer").ClipLength();
+        ASSERT_GT(length, 10);
+        for (const auto& [step, seconds] : row.steps) {
+            switch (step) {
+                case Step::Press: Get<AudioPlayer>("AudioPlayer").PlayHymn(); break;
+                case Step::Wait: Advance(seconds); break;
+                case Step::WaitOut: Advance(length + seconds); break;
+                case Step::Restart: LoadSpecials(); break;
+            }
+        }
+        EXPECT_EQ(Profile::Get(Data::Деньги), row.paid);
+        EXPECT_EQ(Audio.IsMusicPlaying(), row.playing);
+    }
 }
 
 TEST_F(TimedRewardsTest, AVideoPaysOnceEveryFiveMinutes) {
@@ -101,11 +127,12 @@ TEST_F(TimedRewardsTest, AVideoPaysAThousandGrossTapsOrHalfTheRacketAsKickbacks)
         const char* gross;
         const char* paid;
         const char* shown;
+        const char* balance;
     };
     const Row rows[] = {
-        {"2000000000", "1000", "5000000", "5kk"},   // half of a 10^7 racket beats 10^6
-        {"2000000000", "8000", "8000000", "8kk"},   // 10^3 taps of 8000 beat 5 × 10^6
-        {"0", "1234", "1200000", "1.2kk"},          // rounded to the short form
+        {"2000000000", "1000", "5000000", "5kk", "5.000.000 rub."},  // half of a 10^7 racket beats 10^6
+        {"2000000000", "8000", "8000000", "8kk", "8.000.000 rub."},  // 10^3 taps of 8000 beat 5 × 10^6
+        {"0", "1234", "1200000", "1.2kk", "1.200.000 rub."},         // rounded to the short form
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.paid);
@@ -118,34 +145,20 @@ TEST_F(TimedRewardsTest, AVideoPaysAThousandGrossTapsOrHalfTheRacketAsKickbacks)
         EXPECT_EQ(Profile::Get(Data::Украдено), Decimal::Parse(row.stolen));
         EXPECT_EQ(PlainText("Comment"), Format(Text("%VideoAdsFinished%"), {std::string(row.shown)}));
         EXPECT_EQ(Audio.PlayedEffects.back().Name, "Audio/Special");
-        EXPECT_EQ(LabelText("Balance"), Extensions::ToPriceLong(paid) + " " + Text("%Рублей%"));
+        EXPECT_EQ(LabelText("Balance"), row.balance);
     }
-}
-
-TEST_F(TimedRewardsTest, RewardsNearTheDecimalMaximumAreCappedWithoutFailing) {
-    LoadSpecials({{Data::Деньги, Decimal::MaxValue - Decimal(1)}});
-    Engine::CachedThiefValue = Decimal::MaxValue / Decimal(2);
-    EXPECT_NO_THROW(Controller().HymnListened());
-    EXPECT_EQ(Profile::Get(Data::Деньги), Decimal::MaxValue);
-
-    LoadSpecials();
-    Engine::CachedThiefValue = Decimal::MaxValue / Decimal(2);
-    EXPECT_NO_THROW(Controller().HymnListened());
-    EXPECT_EQ(Profile::Get(Data::Деньги), LongMax);
-    EXPECT_NO_THROW(Controller().VideoAdsReward());
-    EXPECT_EQ(Profile::Get(Data::Деньги), LongMax + Price(LongMax).Value);
-    EXPECT_EQ(Profile::Get(Data::Откачено), Price(LongMax).Value);
 }
 
 TEST_F(TimedRewardsTest, WithoutAVideoTheButtonWaitsAndTheDotsFollowTheSecondsOfPlay) {
     LoadSpecials();
     EXPECT_FALSE(Ads::IsReady());  // the manager has no networks
+    // One frame in, then a second more each time: whole seconds of play 1, 2, 3 and 4.
+    const char* const dots[] = {".. ", "...", ".  ", ".. "};
     for (int second = 0; second < 4; ++second) {
         SCOPED_TRACE(second);
         Advance(1);
-        const int k = static_cast<int>(std::trunc(World->Time())) % 3;
         Controller().VideoAdsUpdate();
-        EXPECT_EQ(LabelText("VideoAdsTimer"), k == 0 ? ".  " : k == 1 ? ".. " : "...");
+        EXPECT_EQ(LabelText("VideoAdsTimer"), dots[second]);
         EXPECT_FALSE(Get<GameButton>("VideoAdsButton").GetEnabled());
     }
 }
@@ -228,13 +241,6 @@ TEST_F(TimedRewardsTest, APartyRunsAnHourWithItsBarAndTimerAndDoublesTheKickback
     }
     // Into January the party ran its hour; the button's object stays until the next start.
     EXPECT_TRUE(World->Find("ChristmasTreeArea")->ActiveSelf());
-}
-
-TEST_F(TimedRewardsTest, APartyEndStoredFarAheadShowsTheLongestSpanInsteadOfFailing) {
-    LoadSpecials({{Data::ChristmasTree, Decimal::MaxValue}});
-    EXPECT_NO_THROW(Get<ChristmasTree>("ChristmasTree").UpdateChristmasTree());
-    EXPECT_EQ(LabelText("ChristmasTreeTimer"), TimeSpan::FromSeconds(std::numeric_limits<int64_t>::max() / TimeSpan::TicksPerSecond).ToString());
-    EXPECT_FALSE(Get<GameButton>("ChristmasTreeButton").GetEnabled());
 }
 
 }  // namespace

@@ -30,9 +30,11 @@ TEST(CRandomTest, ReadsFourBytesLeastSignificantFirstWithoutTheSignBit) {
         {{0x00, 0x00, 0x00, 0x00}, 0},
     };
     for (const auto& c : cases) {
-        CRandom::SetBufferForTest(c.Bytes);
+        // The next draw takes the next four bytes.
+        const std::array<uint8_t, 8> bytes = {c.Bytes[0], c.Bytes[1], c.Bytes[2], c.Bytes[3], 0x05, 0x00, 0x00, 0x00};
+        CRandom::SetBufferForTest(bytes);
         EXPECT_EQ(CRandom::GetRandom(), c.Expected);
-        EXPECT_EQ(CRandom::BufferOffset(), 4);
+        EXPECT_EQ(CRandom::GetRandom(), 5);
     }
 }
 
@@ -75,14 +77,15 @@ TEST(CRandomTest, EmptyOrReversedBoundsAreArgumentErrors) {
 }
 
 TEST(CRandomTest, OneFillServes256DrawsAndThe257thRefills) {
-    const std::vector<uint8_t> zeros(CRandom::BufferSize, 0);
-    CRandom::SetBufferForTest(zeros);
-    for (int i = 0; i < 256; ++i) ASSERT_EQ(CRandom::GetRandom(), 0) << i;
-    EXPECT_EQ(CRandom::BufferOffset(), CRandom::BufferSize);
-    CRandom::GetRandom();
-    EXPECT_EQ(CRandom::BufferOffset(), 4);
-    auto buffer = CRandom::Buffer();
-    EXPECT_TRUE(std::any_of(buffer.begin(), buffer.end(), [](uint8_t b) { return b != 0; }));
+    // Draw i of the planted fill is i.
+    std::vector<uint8_t> counting(CRandom::BufferSize, 0);
+    for (size_t i = 0; i < counting.size() / 4; ++i) counting[4 * i] = static_cast<uint8_t>(i);
+    CRandom::SetBufferForTest(counting);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(CRandom::GetRandom(), i) << i;
+    // The next draws come from a new fill, not from the planted bytes again.
+    bool fresh = false;
+    for (int i = 0; i < 8; ++i) fresh |= CRandom::GetRandom() != i;
+    EXPECT_TRUE(fresh);
 }
 
 TEST(CRandomTest, RealDrawsStayWithinBoundsAndReachTheTop) {

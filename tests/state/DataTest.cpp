@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -10,7 +11,12 @@ namespace {
 
 TEST(DataTest, EveryKeyIsNamedInAscendingOrderAndReadsBack) {
     auto all = AllData();
-    ASSERT_EQ(all.size(), 98u);
+    // The list holds every named key and nothing else (the names are pinned by the save test).
+    for (int n = -5; n <= 300; ++n) {
+        const bool named = DataName(static_cast<Data>(n)) != std::to_string(n);
+        const bool listed = std::find(all.begin(), all.end(), static_cast<Data>(n)) != all.end();
+        EXPECT_EQ(listed, named) << n;
+    }
     for (size_t i = 0; i < all.size(); ++i) {
         if (i > 0) {
             EXPECT_LT(all[i - 1], all[i]);
@@ -50,9 +56,9 @@ TEST(DataTest, ProjectsAreTheNamedKeysBelowSplit100) {
     const std::pair<int, bool> cases[] = {{3, true}, {4, false}, {21, false}, {63, true}, {64, false},
                                           {100, false}, {101, false}, {138, false}};
     for (auto [key, project] : cases) EXPECT_EQ(IsProject(static_cast<Data>(key)), project) << key;
-    size_t projects = 0;
-    for (Data d : AllData()) projects += IsProject(d) ? 1 : 0;
-    EXPECT_EQ(projects, 59u);
+    for (int n = 0; n < 100; ++n) {
+        EXPECT_EQ(IsProject(static_cast<Data>(n)), DataName(static_cast<Data>(n)) != std::to_string(n)) << n;
+    }
 }
 
 }  // namespace

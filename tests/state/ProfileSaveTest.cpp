@@ -44,6 +44,59 @@ TEST_F(ProfileSaveTest, WorkedExampleAndShortVector) {
     EXPECT_EQ(Profile::Encrypt({{Data::Деньги, "5"}}), "J0QTdt9CY0Qz9s4CTP=U");
 }
 
+// Every name of the saved format, each entry holding its key's number: a name misspelt in the
+// game would drop that entry of an old save, or read it as another key.
+TEST_F(ProfileSaveTest, EveryKeyIsSavedAndReadByItsOwnName) {
+    const std::string text =
+    "Ремонт_дорог=3|Борьба_с_нелегалами=5|Борьба_с_коррупцией=6|"
+    "Митинг_нашистов=7|Акцизы_на_бензин=8|Поддержка_гос_предприятий=9|"
+    "Антимонопольная_политика=10|Госзакупки=11|Налоговая_реформа=12|"
+    "Реформа_ЖКХ=13|Пенсионная_реформа=14|Строительство_нефтепровода=15|"
+    "Модернизация_российской_армии=16|Нанотехнологии=17|"
+    "Строительство_резиденций=18|Транспорт_премиум_класса=19|"
+    "Яхта_и_личный_самолет=20|Кредиты_СНГ=22|"
+    "Строительство_олимпийских_объектов=23|Поднять_Россию_с_колен=24|"
+    "Дотации_Чечне=25|Возрождение_Империи=26|Мировое_господство=27|"
+    "Подготовка_к_ЧМ_по_футболу=28|Проведение_саммита_G8=29|"
+    "Освоение_космоса=30|Банк=31|Крым=32|Поставки_вооружений=33|Фильм=34|"
+    "Реформа_образования=35|Реформа_здравоохранения=36|"
+    "Эффективность_рэкета=37|Таймаут_рэкета=38|Защита_авторских_прав=39|"
+    "Контроль_СМИ=40|Противодействие_НАТО=41|Благотворительность=42|"
+    "Национальная_платежная_система=43|Лесное_хозяйство=44|"
+    "Игорный_бизнес=45|Запрет_пропаганды_гомосексуализма=46|"
+    "Санкции_против_США=47|ЕАЭС=48|Китай=49|ЛатинскаяАмерика=50|Донбасс=51|"
+    "Эмбарго=52|Арктика=53|МироваяАрена=54|Водка=55|Поддержка_рубля=56|"
+    "Залатать_дыру_в_бюджете=57|Антикризисные_меры=58|"
+    "Рефинансирование_банков=59|Газовые_контракты_с_Турцией=60|"
+    "Уничтожение_санкционных_продуктов=61|Военные_учения=62|Автопром=63|"
+    "Split100=100|Время=101|Деньги=102|Освоено=103|Украдено=104|Отжато=105|"
+    "Пожертвовано=106|Воровство=107|Коррупция=108|Инфляция=109|Рэкет=110|"
+    "Кликер=111|Напечатано=112|Проверка=113|Реклама=114|Читер=115|"
+    "Фондовый_рынок_ставка=116|Фондовый_рынок_уровень=117|"
+    "Фондовый_рынок_время=118|Фондовый_рынок_получено=119|"
+    "Фондовый_рынок_вероятность=120|Денежный_печатный_станок=121|VIP=122|"
+    "Диплом_ФМЮА=123|Без_звука=124|Последнее_действие=125|Время_взятки=126|"
+    "Взятка=127|Взятка_предложена=128|Boost=129|Mask=130|Откачено=131|"
+    "ChristmasTree=132|CorruptionDefeated=133|RacketPerformed=134|"
+    "VideoAdsTime=135|StartTime=136|GameLoadTime=137|"
+    "DisableNotifications=138";
+    const Entries entries = Profile::Deserialize(text);
+    EXPECT_EQ(entries.size(), 98u);
+    for (const auto& [key, value] : entries) EXPECT_EQ(value, std::to_string(static_cast<int>(key))) << value;
+    EXPECT_EQ(LogText(), "");  // no piece skipped
+    EXPECT_EQ(Profile::Serialize(entries), text);
+
+    // An old save holding all of them loads every entry and writes each back under its name.
+    Prefs.SetString("VL", B64R::Encode(text));
+    Profile::Load();
+    EXPECT_TRUE(Comments.empty());
+    for (const auto& [key, value] : entries) EXPECT_EQ(Profile::Get(key), Decimal::Parse(value)) << value;
+    Profile::Save();
+    EXPECT_EQ(B64R::Decode(*Prefs.GetString("VL")), text.substr(0, text.find("Время=101")) +
+                                                        "Время=" + std::to_string(Now) +
+                                                        text.substr(text.find("|Деньги=102")));
+}
+
 TEST_F(ProfileSaveTest, SerializeKeepsTheOrderGivenAndNumbersUnnamedKeys) {
     EXPECT_EQ(Profile::Serialize(Entries{}), "");
     const std::vector<std::pair<Data, std::string>> pairs = {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/DebugLog.hpp"
 #include "platform/MemoryPreferences.hpp"
 #include "runtime/Culture.hpp"
+#include "tests/TempFolder.hpp"
 
 namespace velmora::testing {
 
@@ -21,11 +23,8 @@ protected:
     void SetUp() override {
         SetCurrentClock(&Clock);
         SetCurrentPreferences(&Prefs);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("velmora_state_") + info->test_suite_name() + "_" + info->name() + ".txt";
-        for (char& c : name) if (c == '/') c = '_';  // parameterised names hold "/"
-        LogPath = (std::filesystem::path(::testing::TempDir()) / name).string();
-        std::filesystem::remove(LogPath);
+        LogFolder.emplace("velmora-state");
+        LogPath = (*LogFolder / "game-log.txt").string();
         GameLog::SetLogFileForTest(LogPath);
         DebugLog::SetEcho(false);
         DebugLog::SetSink([this](DebugLog::Level, std::string_view line) { DebugLines.emplace_back(line); });
@@ -39,7 +38,7 @@ protected:
         DebugLog::SetSink(nullptr);
         DebugLog::SetEcho(true);
         GameLog::SetLogFileForTest("");
-        std::filesystem::remove(LogPath);
+        LogFolder.reset();
         SetCurrentPreferences(nullptr);
         SetCurrentClock(nullptr);
         Culture::SetCurrent(Culture::Invariant());
@@ -53,6 +52,7 @@ protected:
 
     FakeClock Clock{DateTime(2024, 1, 1)};  // 63839664000 in the game's seconds
     MemoryPreferences Prefs;
+    std::optional<UniqueTempFolder> LogFolder;
     std::string LogPath;
     std::vector<std::string> DebugLines;
     std::vector<std::string> Comments;

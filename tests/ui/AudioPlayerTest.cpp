@@ -77,7 +77,6 @@ TEST_F(AudioPlayerTest, MutedEffectsAreSilentButTheHymnStillPlaysAndPays) {
     Player().PlayBuy();
     Player().PlayMoneyMachine();
     EXPECT_TRUE(Audio.PlayedEffects.empty());
-    EXPECT_EQ(Player().EffectSources(), 0u);
     ASSERT_GT(HymnLength(), 1.0);
     Player().PlayHymn();
     EXPECT_EQ(Audio.PlayedMusic, (std::vector<std::string>{"Audio/Hymn"}));
@@ -87,45 +86,37 @@ TEST_F(AudioPlayerTest, MutedEffectsAreSilentButTheHymnStillPlaysAndPays) {
     EXPECT_TRUE(Paid());
 }
 
-// Stopping the hymn once spoils every later playback of the run; a new run pays again.
-TEST_F(AudioPlayerTest, AStoppedHymnNeverPaysInThatRun) {
-    Start();
-    Player().PlayHymn();
-    Advance(10);
-    Player().PlayHymn();  // stop
-    EXPECT_FALSE(Audio.IsMusicPlaying());
-    Player().PlayHymn();
-    Advance(HymnLength() + 1);
-    EXPECT_FALSE(Paid());
-    EXPECT_FALSE(Audio.IsMusicPlaying());
-    Player().PlayHymn();
-    Advance(HymnLength() + 1);
-    EXPECT_FALSE(Paid());
-
-    Start();  // the app started anew
-    Player().PlayHymn();
-    Advance(HymnLength() + 1);
-    EXPECT_TRUE(Paid());
-}
-
+// Effects overlap each other and never cut the hymn off.
 TEST_F(AudioPlayerTest, TwoEffectsInOneFrameEachPlayOnASourceOfTheirOwn) {
     Start();
+    Player().PlayHymn();
     Player().PlaySpecial();
     Player().PlayBuy();
     ASSERT_EQ(Audio.PlayedEffects.size(), 2u);
     EXPECT_EQ(Audio.PlayedEffects[0].Name, "Audio/Special");
     EXPECT_EQ(Audio.PlayedEffects[1].Name, "Audio/Buy");
     for (const auto& effect : Audio.PlayedEffects) EXPECT_EQ(effect.Volume, 0.5f);
-    EXPECT_EQ(Player().EffectSources(), 2u);
+    EXPECT_TRUE(Audio.IsMusicPlaying());
     Advance(std::max(Audio.ClipLength("Audio/Special"), Audio.ClipLength("Audio/Buy")) + 0.1);
-    EXPECT_EQ(Player().EffectSources(), 0u);
+    EXPECT_TRUE(Audio.IsMusicPlaying());
+    EXPECT_EQ(Audio.PlayedMusic, (std::vector<std::string>{"Audio/Hymn"}));
 }
 
 TEST_F(AudioPlayerTest, AnEffectWithoutAFileMakesNoSource) {
     Start();
     Player().PlayEffect("NoSuchClip");
     EXPECT_TRUE(Audio.PlayedEffects.empty());
-    EXPECT_EQ(Player().EffectSources(), 0u);
+}
+
+// The end of an effect comes after its player may be gone (a scene change): nothing fails.
+TEST_F(AudioPlayerTest, AnEffectOutlivingItsPlayerEndsQuietly) {
+    Start();
+    Player().PlaySpecial();
+    World->Destroy(*World->Find("AudioPlayer"));
+    Frames(1);
+    EXPECT_EQ(World->Find("AudioPlayer"), nullptr);
+    Advance(Audio.ClipLength("Audio/Special") + 0.5);
+    EXPECT_EQ(Audio.PlayedEffects.size(), 1u);
 }
 
 }  // namespace

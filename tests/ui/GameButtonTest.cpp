@@ -74,16 +74,17 @@ protected:
 };
 
 TEST_F(GameButtonTest, ATapSendsDownThenUpWithFeedback) {
+    SceneObject& button = *World->Find("Button");
     Press();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Down"}));
     EXPECT_TRUE(Button().IsDown());
-    auto* scale = World->Find("Button")->GetComponent<TweenScale>();
-    ASSERT_NE(scale, nullptr);
-    EXPECT_EQ(scale->To, (Vector3{GameButton::ScaleDown, GameButton::ScaleDown, GameButton::ScaleDown}));
+    Frames(2);  // past the 0.05 s of the pressed look
+    EXPECT_EQ(button.LocalScale, (Vector3{GameButton::ScaleDown, GameButton::ScaleDown, GameButton::ScaleDown}));
     Release();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Down", "Up"}));
-    EXPECT_EQ(scale->To, (Vector3{1, 1, 1}));
-    Frames(3);
+    Frames(2);
+    EXPECT_EQ(button.LocalScale, (Vector3{1, 1, 1}));
+    Frames(1);
     EXPECT_EQ(World->Find("Button")->GetComponent<Sprite>()->Tint, (Color{1, 0, 0, 1}));  // back to normal
 }
 
@@ -93,13 +94,34 @@ TEST_F(GameButtonTest, TwoTapsCloserThanATenthOfASecondCountOnce) {
     Press();
     Release();
     Press();
-    auto* scale = World->Find("Button")->GetComponent<TweenScale>();
-    EXPECT_EQ(scale->To, (Vector3{1, 1, 1}));  // no pressed look
     Release();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Down", "Up"}));
+    // The release look of the first tap is over; the dropped press began no pressed look.
+    EXPECT_EQ(World->Find("Button")->LocalScale, (Vector3{1, 1, 1}));
     Frames(3);
     Tap();
     EXPECT_EQ(Calls().size(), 4u);
+}
+
+// The guard drops what comes less than 100 ms after the last press (or release): an event
+// exactly 100 ms later is taken, one at 99 ms is not.
+TEST_F(GameButtonTest, APressExactlyATenthOfASecondAfterTheLastOneIsTaken) {
+    const auto step = [this](int64_t milliseconds, bool down) {
+        if (down) World->GetInput().TouchDown(0, Centre);
+        else World->GetInput().TouchUp(0, Centre);
+        Clock.Advance(TimeSpan::FromMilliseconds(static_cast<double>(milliseconds)));
+        World->Frame(static_cast<double>(milliseconds) / 1000);
+    };
+    step(0, true);     // press at 0
+    step(50, false);   // release at 50
+    step(50, true);    // press at 100
+    step(50, false);   // release at 150
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Down", "Up", "Down", "Up"}));
+    step(49, true);    // press at 199: 99 ms after the last press, dropped
+    step(1, false);    // release at 200: 50 ms after the last release, dropped
+    EXPECT_EQ(Calls().size(), 4u);
+    step(1, true);     // press at 201: taken
+    EXPECT_EQ(Calls().size(), 5u);
 }
 
 // Of events at exactly the same point, presses and releases alike, the first 101 are taken and
@@ -124,7 +146,8 @@ TEST_F(GameButtonTest, AFingerThatSlidesOffFiresNoUpAction) {
     World->GetInput().TouchMove(0, Outside);
     Frames(1);
     EXPECT_FALSE(Button().IsDown());
-    EXPECT_EQ(World->Find("Button")->GetComponent<TweenScale>()->To, (Vector3{1, 1, 1}));
+    Frames(2);
+    EXPECT_EQ(World->Find("Button")->LocalScale, (Vector3{1, 1, 1}));
     Release(Outside);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Down"}));
 }
@@ -160,11 +183,18 @@ TEST_F(GameButtonTest, PressesAreIgnoredWhenTheComponentIsOffOrNoTouchIsDown) {
 TEST_F(GameButtonTest, EnablingFadesOnlyOnAChange) {
     SceneObject& object = *World->Find("Button");
     Button().SetEnabled(true);
-    EXPECT_EQ(object.GetComponent<TweenColor>(), nullptr);
+    Frames(2);
+    EXPECT_EQ(object.GetComponent<Sprite>()->Tint, (Color{1, 0, 0, 1}));
     Button().SetEnabled(false);
     EXPECT_FALSE(Button().GetEnabled());
-    ASSERT_NE(object.GetComponent<TweenColor>(), nullptr);
-    EXPECT_EQ(object.GetComponent<TweenColor>()->To, Button().ColorDisabled);
+    EXPECT_EQ(object.GetComponent<Sprite>()->Tint, (Color{1, 0, 0, 1}));  // a fade, not a jump
+    Frames(2);
+    const Color tint = object.GetComponent<Sprite>()->Tint, disabled = Button().ColorDisabled;
+    // The fade's last step may land a rounding away from the disabled colour.
+    EXPECT_FLOAT_EQ(tint.r, disabled.r);
+    EXPECT_FLOAT_EQ(tint.g, disabled.g);
+    EXPECT_FLOAT_EQ(tint.b, disabled.b);
+    EXPECT_FLOAT_EQ(tint.a, disabled.a);
     Tap();
     EXPECT_TRUE(Calls().empty());  // a disabled collider takes no touches
     Button().SetEnabledFast(true);

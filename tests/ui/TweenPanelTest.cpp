@@ -94,11 +94,11 @@ TEST_F(TweenPanelTest, ShowDuringAHideTurnsBackFromWhereThePanelIsOverTheFullTim
     EXPECT_FALSE(CollidersOn());
     Panel().Show();
     EXPECT_TRUE(CollidersOn());
-    auto* slide = World->Find("Panel")->GetComponent<TweenPosition>();
-    ASSERT_NE(slide, nullptr);
-    EXPECT_EQ(slide->From, turn);
-    EXPECT_FLOAT_EQ(slide->Duration, Panel().DefaultTimeout);
-    Frames(11);
+    // The first frame moves on from the turn towards the centre: no jump to either end.
+    Frames(1);
+    EXPECT_GT(Where().x, turn.x);
+    EXPECT_LT(Where().x, turn.x / 2);
+    Frames(10);
     EXPECT_FALSE(Panel().Displayed());
     Frames(1);
     EXPECT_TRUE(Panel().Displayed());
