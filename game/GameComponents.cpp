@@ -14,6 +14,7 @@
 #include "game/engine/Finder.hpp"
 #include "game/engine/TaskScheduler.hpp"
 #include "game/engine/TouchSlider.hpp"
+#include "game/services/GamesServicesClient.hpp"
 #include "game/shop/GameShop.hpp"
 #include "game/state/Data.hpp"
 #include "game/state/Profile.hpp"
@@ -74,6 +75,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     OnSceneTeardown().push_back([] {
         Engine::ClearStaticCaches();
         Profile::SetProfileData({});
+        GamesServicesClient::Reset();
     });
 }
 
