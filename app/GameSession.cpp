@@ -7,6 +7,7 @@
 #include "game/ui/ScreenManager.hpp"
 #include "platform/Audio.hpp"
 #include "platform/ComponentRegistry.hpp"
+#include "platform/LocalGameServices.hpp"
 #include "platform/LocalizationTable.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SceneLoader.hpp"
@@ -30,6 +31,7 @@ GameSession::~GameSession() {
     RunSceneTeardown();
     Profile::SetProfileData({});
     SetCurrentLocalization(nullptr);
+    SetCurrentGameServices(nullptr);
     SetCurrentPreferences(nullptr);
     SetCurrentAudio(nullptr);
 }
@@ -47,6 +49,8 @@ void GameSession::Start(const std::filesystem::path& sceneFile, int width, int h
     _localization = std::make_unique<LocalizationTable>();
     _localization->LoadFolder(std::filesystem::path(VELMORA_ASSETS_DIR) / "localization");
     SetCurrentLocalization(_localization.get());
+    _services = std::make_unique<LocalGameServices>();
+    SetCurrentGameServices(_services.get());
     _scene = std::make_unique<Scene>();
     Scene::SetCurrent(_scene.get());
     // The screen is known before the scene wakes: the camera's aspect is read at creation.

@@ -15,6 +15,7 @@ namespace velmora {
 
 class Component;
 struct ComponentType;
+class LocalGameServices;
 class LocalizationTable;
 class NullAudio;
 class RecordingUrlOpener;
@@ -54,6 +55,7 @@ private:
     Component& FindComponent(std::string_view selector);
     Referent Resolve(std::string_view selector);
     std::string Dump();
+    void ServicesCommand(std::string_view rest);
     void Print(const std::string& line);
 
     HostOptions _options;
@@ -64,6 +66,7 @@ private:
     std::unique_ptr<LocalizationTable> _localization;
     std::unique_ptr<NullAudio> _audio;
     std::unique_ptr<RecordingUrlOpener> _opener;
+    std::unique_ptr<LocalGameServices> _services;
     std::unique_ptr<Scene> _scene;
 };
 

@@ -13,6 +13,7 @@
 #include "app/Screenshot.hpp"
 #include "app/WindowHost.hpp"
 #include "platform/DebugLog.hpp"
+#include "platform/LocalGameServices.hpp"
 
 namespace {
 
@@ -53,6 +54,7 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 
 const char* FrontEndUsage() {
     return "       velmora [--data-dir DIR] [--lang English|Russian] [--size WxH]      (the game in a window)\n"
+           "       --cloud-dir DIR (any mode): the folder of the cloud saves, kept in the preferences\n"
            "       velmora --screenshot FILE.png [--after SECONDS] [--page N] [--lang L] [--data-dir DIR]\n"
            "               [--clock ISO8601] [--utc-offset +03:00] [--size WxH]\n";
 }
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
             else if (a == "--script") script = value();
             else if (a == "--data-dir") options.DataDir = value();
             else if (a == "--scene") options.Scene = value();
+            else if (a == "--cloud-dir") velmora::LocalGameServices::SetCloudDirOption(value());
             else if (a == "--test-components") options.TestComponents = true;
             else if (a == "--verbose") verbose = true;
             else if (a == "--clock") {

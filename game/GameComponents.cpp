@@ -27,6 +27,7 @@
 #include "game/ui/TweenPanel.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "platform/EnumNames.hpp"
+#include "platform/GameServicesScreens.hpp"
 #include "platform/SceneTeardown.hpp"
 
 namespace velmora {
@@ -63,6 +64,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     // Advertising.
     registry.Register<AdManager>("AdManager");
     registry.Register<Ads>("Ads");
+    // Game services: the screens of the local backend.
+    registry.Register<GameServicesScreens>("GameServicesScreens");
 
     // A profile that does not load says so in the comment line.
     Profile::SetLoadErrorHandler([](const std::string& commentKey) {
