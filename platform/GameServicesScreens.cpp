@@ -18,12 +18,19 @@ namespace {
 
 using Screen = LocalGameServices::Screen;
 
-// Runs its action when the touch that pressed it ends.
+// Runs its action when the touch that pressed it ends over it (a finger that slid off
+// presses nothing).
 class ScreenButton final : public Component {
 public:
     std::function<void()> Action;
     void OnPress(bool down) override {
-        if (!down && Action) Action();
+        const Collider* collider = GetComponent<Collider>();
+        if (down || !Action || collider == nullptr) return;
+        for (const Touch& touch : GetScene().GetInput().Touches())
+            if ((touch.Phase == TouchPhase::Ended) && collider->Contains(GetScene().ScreenToWorld(touch.Position))) {
+                Action();
+                return;
+            }
     }
 };
 
@@ -122,7 +129,7 @@ SceneObject& GameServicesScreens::AddButton(SceneObject& parent, const std::stri
     collider.Size = Vector3{width, height, 0};
     collider.Depth = Depth + 2;
     o.AddComponent<ScreenButton>().Action = std::move(action);
-    AddLabel(o, text, 0, 0, width - 8, height, 22, "ffffff");
+    AddLabel(o, text, 0, 0, width - 8, height, height < 50 ? 18 : 22, "26324a");
     return o;
 }
 
@@ -136,12 +143,19 @@ void GameServicesScreens::Rebuild(LocalGameServices& services) {
     _root = &root;
     // The backdrop takes every touch that misses the screen's buttons, so the game underneath
     // gets none while a screen is up.
-    Sprite& back = root.AddComponent<Sprite>();
+    Sprite& dim = root.AddComponent<Sprite>();
+    dim.SpriteName = "Panel";
+    dim.Width = 4000;
+    dim.Height = 4000;
+    dim.Depth = Depth;
+    dim.Tint = Color{0, 0, 0, 0.75f};
+    SceneObject& panel = GetScene().CreateObject("GameServicesPanel", &root);
+    Sprite& back = panel.AddComponent<Sprite>();
     back.SpriteName = "Panel";
     back.Width = 540;
     back.Height = 1060;
-    back.Depth = Depth;
-    back.Tint = Color{0.1f, 0.12f, 0.16f, 0.97f};
+    back.Depth = Depth + 1;
+    back.Tint = Color{0.16f, 0.19f, 0.25f, 1};
     Collider& blocker = root.AddComponent<Collider>();
     blocker.Size = Vector3{4000, 4000, 0};
     blocker.Depth = Depth;
@@ -164,22 +178,22 @@ void GameServicesScreens::Rebuild(LocalGameServices& services) {
         const auto row = fields(lines[i]);
         if (row[0] == "slot") {
             const size_t index = std::stoul(row[1]);
-            SceneObject& pick = AddButton(root, row[3], -50, y + 12, 400, 44, [this, index] {
+            SceneObject& pick = AddButton(root, row[3], -55, y + 12, 390, 44, [this, index] {
                 if (LocalGameServices* s = Local()) s->PickSlot(index);
             });
-            AddLabel(pick, row[4] + "   " + row[5], 0, -36, 400, 26, 18, "c8d0dc");
+            AddLabel(pick, row[4] + "   " + row[5], 0, -36, 390, 26, 18, "c8d0dc");
             if (!services.PickerAllowsDelete()) continue;
             if (_confirm == static_cast<int>(index)) {
-                AddButton(root, T("%DeleteYes%"), 205, y + 12, 90, 40, [this, index] {
+                AddButton(root, T("%DeleteYes%"), 200, y + 12, 100, 40, [this, index] {
                     _confirm = -1;
                     if (LocalGameServices* s = Local()) s->DeleteSlot(index);
                 });
-                AddButton(root, T("%DeleteNo%"), 205, y - 32, 90, 40, [this] {
+                AddButton(root, T("%DeleteNo%"), 200, y - 32, 100, 40, [this] {
                     _confirm = -1;
                     _revision = -1;  // redraw without the question
                 });
             } else {
-                AddButton(root, T("%DeleteSlot%"), 205, y + 12, 90, 44, [this, index] {
+                AddButton(root, T("%DeleteSlot%"), 200, y + 12, 100, 44, [this, index] {
                     _confirm = static_cast<int>(index);
                     _revision = -1;
                 });
