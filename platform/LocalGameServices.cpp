@@ -25,6 +25,11 @@ std::string& CloudDirOption() {
     return option;
 }
 
+std::string& SignInOption() {
+    static std::string option;
+    return option;
+}
+
 void Log(const std::string& message) { DebugLog::Log("Game services: " + message); }
 
 bool IsMachineName(std::string_view name) {
@@ -47,6 +52,7 @@ LocalGameServices::LocalGameServices() = default;
 LocalGameServices::~LocalGameServices() = default;
 
 void LocalGameServices::SetCloudDirOption(std::string folder) { CloudDirOption() = std::move(folder); }
+void LocalGameServices::SetSignInOption(std::string mode) { SignInOption() = std::move(mode); }
 
 fs::path LocalGameServices::CloudFolder() const {
     IPreferences& prefs = CurrentPreferences();
@@ -134,7 +140,12 @@ void LocalGameServices::Authenticate(BoolCallback callback) {
         Log("sign-in before activation");
         ok = false;
     }
-    const std::string mode = CurrentPreferences().GetString(SignInKey, "accept");
+    IPreferences& prefs = CurrentPreferences();
+    if (!SignInOption().empty() && prefs.GetString(SignInKey, "") != SignInOption()) {
+        prefs.SetString(SignInKey, SignInOption());
+        prefs.Flush();
+    }
+    const std::string mode = prefs.GetString(SignInKey, "accept");
     if (ok && mode == "decline") {
         Log("the player declined the sign-in");
         ok = false;

@@ -59,8 +59,9 @@ public:
     LocalGameServices();
     ~LocalGameServices() override;
 
-    // The `--cloud-dir` option: also written to the preferences at first use.
+    // The `--cloud-dir` and `--sign-in` options: also written to the preferences at first use.
     static void SetCloudDirOption(std::string folder);
+    static void SetSignInOption(std::string mode);
     // The folder now in use (settings read afresh).
     std::filesystem::path CloudFolder() const;
     // The name of this machine's copies, made once per data folder.

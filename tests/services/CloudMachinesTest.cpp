@@ -110,5 +110,15 @@ TEST_F(CloudMachinesTest, PickerDeleteAndClose) {
     EXPECT_FALSE(fs::exists(Root / "synced" / "VL"));
 }
 
+// The sign-in option is kept like the folder: a machine set to decline goes on declining.
+TEST_F(CloudMachinesTest, SignInOptionIsKept) {
+    const std::string script = "call Engine.CloudSave\nadvance 0.5\nlabel Engine.Comment\n";
+    const std::string declined = "Engine.Comment\t[505050]The cloud office is closed: you are not signed in to the game services[-]\n";
+    EXPECT_EQ(Run("home", script, "--sign-in decline"), declined);
+    EXPECT_EQ(Run("home", script, ""), declined);
+    EXPECT_EQ(Run("home", script, "--sign-in accept"), "Engine.Comment\t[505050]Saved to the cloud. The archive is sealed.[-]\n");
+    EXPECT_TRUE(fs::exists(Root / "home" / "cloud" / "VL"));
+}
+
 }  // namespace
 }  // namespace velmora
