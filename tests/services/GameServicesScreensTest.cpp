@@ -120,6 +120,26 @@ TEST_F(GameServicesScreensTest, AchievementsAndLeaderboardsListTheConsole) {
     EXPECT_EQ(boards[2], "leaderboard\tForbes list (VIP)\tNo score yet\t");
 }
 
+// The controller's identifiers are the console's: a report to an unknown one is refused.
+TEST_F(GameServicesScreensTest, ControllerIdentifiersAreOnTheConsole) {
+    const auto& screens = Get<GameServicesScreens>("GameServicesScreens");
+    const Engine& e = Controller();
+    for (const std::string* id : {&e.Anticorruption, &e.Trader, &e.Gastarbeiter, &e.Nobleman, &e.Lord, &e.Emperor, &e.Gangster})
+        EXPECT_NE(std::find(screens.Achievements.begin(), screens.Achievements.end(), *id), screens.Achievements.end()) << *id;
+    for (const std::string* id : {&e.LeaderbordForbes, &e.LeaderbordVip, &e.LeaderbordVarkosh, &e.LeaderbordClicker,
+                                  &e.LeaderbordThief, &e.LeaderbordKickback, &e.LeaderbordLevel, &e.LeaderbordLevelVip,
+                                  &e.LeaderbordCharity})
+        EXPECT_NE(std::find(screens.Leaderboards.begin(), screens.Leaderboards.end(), *id), screens.Leaderboards.end()) << *id;
+    Controller().ShowAchievements();
+    Frames(2);
+    bool answered = false, accepted = true;
+    Services->ReportScore(1, "leaderboard_nobody", [&](bool ok) { answered = true; accepted = ok; });
+    EXPECT_FALSE(answered);
+    Frames(1);
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(accepted);
+}
+
 // Every key the screens show has both texts.
 TEST_F(GameServicesScreensTest, EveryConsoleTextIsTranslated) {
     const auto& screens = Get<GameServicesScreens>("GameServicesScreens");
