@@ -130,7 +130,15 @@ std::optional<SlotCopy> CloudSlots::ReadCopy(const fs::path& path, size_t sizeLi
         Skip(path, "cannot be read");
         return std::nullopt;
     }
-    if (text.compare(0, Header.size(), Header) != 0) {
+    return ParseCopy(text, sizeLimit, path);
+}
+
+std::optional<SlotCopy> CloudSlots::ParseCopy(std::string_view text, size_t sizeLimit, const fs::path& path) {
+    if (text.size() > sizeLimit + MetadataLimit) {
+        Skip(path, "larger than the limit of " + std::to_string(sizeLimit) + " bytes");
+        return std::nullopt;
+    }
+    if (text.substr(0, Header.size()) != Header) {
         Skip(path, "not a saved game");
         return std::nullopt;
     }
@@ -144,8 +152,7 @@ std::optional<SlotCopy> CloudSlots::ReadCopy(const fs::path& path, size_t sizeLi
     std::string checksum;
     size_t bytes = 0;
     try {
-        const auto meta = nlohmann::json::parse(text.begin() + static_cast<std::ptrdiff_t>(Header.size()),
-                                                text.begin() + static_cast<std::ptrdiff_t>(end));
+        const auto meta = nlohmann::json::parse(text.substr(Header.size(), end - Header.size()));
         copy.Name = meta.at("name").get<std::string>();
         copy.Machine = meta.at("machine").get<std::string>();
         copy.Description = meta.at("description").get<std::string>();

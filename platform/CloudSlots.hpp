@@ -54,6 +54,8 @@ public:
 
     // One copy file, or nothing (logged) when it is not a good slot within `sizeLimit`.
     static std::optional<SlotCopy> ReadCopy(const std::filesystem::path& path, size_t sizeLimit);
+    // The same for the text of a copy file; `path` names it in the log lines and the copy.
+    static std::optional<SlotCopy> ParseCopy(std::string_view text, size_t sizeLimit, const std::filesystem::path& path);
     // The text of a copy file.
     static std::string Encode(const SlotCopy& copy);
 

@@ -178,7 +178,7 @@ void GameServicesScreens::Rebuild(LocalGameServices& services) {
         const auto row = fields(lines[i]);
         if (row[0] == "slot") {
             const size_t index = std::stoul(row[1]);
-            SceneObject& pick = AddButton(root, row[3], -55, y + 12, 390, 44, [this, index] {
+            SceneObject& pick = AddButton(root, row[3], -55, y + 12, 390, 44, [index] {
                 if (LocalGameServices* s = Local()) s->PickSlot(index);
             });
             AddLabel(pick, row[4] + "   " + row[5], 0, -36, 390, 26, 18, "c8d0dc");
