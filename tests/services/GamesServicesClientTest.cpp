@@ -109,6 +109,25 @@ TEST_F(GamesServicesClientTest, FailuresEndWithErrorAndNotBusy) {
     }
 }
 
+// The picker lists ten slots at most, newest first, any of which a load may pick.
+TEST_F(GamesServicesClientTest, PickerListsTheTenNewestSlots) {
+    Save("profile");
+    Frames(5);
+    const CloudSlots slots(Root / "data" / "cloud", Services->MachineName());
+    for (int i = 1; i <= 11; ++i)
+        ASSERT_TRUE(slots.Write("Slot" + std::to_string(i), {'s', static_cast<uint8_t>('a' + i)}, "d", 10, DateTime(2026, 1, i)));
+    GamesServicesClient::LoadGame();
+    const auto& listed = Services->PickerSlots();
+    ASSERT_EQ(listed.size(), 10u);
+    EXPECT_EQ(listed[0].Filename, "VL");  // saved today
+    EXPECT_EQ(listed[1].Filename, "Slot11");
+    EXPECT_EQ(listed[9].Filename, "Slot3");
+    EXPECT_TRUE(Services->PickerAllowsDelete());
+    ASSERT_TRUE(Services->PickSlot(9));
+    Frames(5);
+    EXPECT_EQ(Events.back(), "GameLoaded: Slot3 sd");
+}
+
 TEST_F(GamesServicesClientTest, ClosedPickerIsCancelledAndAnotherLoadMayStart) {
     Save("profile");
     Frames(5);
