@@ -227,3 +227,31 @@ TEST_F(GamesServicesClientTest, NoLogLinesWhenLogIsOff) {
 
 }  // namespace
 }  // namespace velmora::testing
+
+namespace velmora::testing {
+namespace {
+
+// The backend on its own: a slot name that is not a plain file name never reaches the folder.
+TEST_F(GamesServicesClientTest, BackendRefusesSlotNamesThatAreNotPlain) {
+    Save("profile");  // signed in
+    Frames(5);
+    for (const std::string name : {"", ".", "..", "../VL", "a/b", "a\\b", "VL\n"}) {
+        std::optional<SavedGameRequestStatus> status;
+        Services->OpenWithAutomaticConflictResolution(name, DataSource::ReadCacheOrNetwork,
+                                                      ConflictResolutionStrategy::UseLongestPlaytime,
+                                                      [&](SavedGameRequestStatus s, const SavedGameMetadata&) { status = s; });
+        Frames(1);
+        EXPECT_EQ(status, SavedGameRequestStatus::BadInputError) << name;
+        // Committing to a slot that was never opened is refused as well.
+        SavedGameMetadata unopened;
+        unopened.Filename = name;
+        Services->CommitUpdate(unopened, {}, {'x'}, [&](SavedGameRequestStatus s, const SavedGameMetadata&) { status = s; });
+        Frames(1);
+        EXPECT_EQ(status, SavedGameRequestStatus::BadInputError) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Root / "data" / "VL"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Root / "data" / "cloud"), std::filesystem::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace velmora::testing
