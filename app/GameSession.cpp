@@ -8,6 +8,7 @@
 #include "game/ui/ScreenManager.hpp"
 #include "platform/Audio.hpp"
 #include "platform/ComponentRegistry.hpp"
+#include "platform/LocalGameServices.hpp"
 #include "platform/LocalizationTable.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SceneLoader.hpp"
@@ -31,6 +32,7 @@ GameSession::~GameSession() {
     RunSceneTeardown();
     Profile::SetProfileData({});
     SetCurrentLocalization(nullptr);
+    SetCurrentGameServices(nullptr);
     SetCurrentPreferences(nullptr);
     SetCurrentAudio(nullptr);
 }
@@ -48,6 +50,8 @@ void GameSession::Start(const std::filesystem::path& sceneFile, int width, int h
     _localization = std::make_unique<LocalizationTable>();
     _localization->LoadFolder(AssetsFolder::Path() / "localization");
     SetCurrentLocalization(_localization.get());
+    _services = std::make_unique<LocalGameServices>();
+    SetCurrentGameServices(_services.get());
     _scene = std::make_unique<Scene>();
     Scene::SetCurrent(_scene.get());
     // The screen is known before the scene wakes: the camera's aspect is read at creation.

@@ -11,6 +11,7 @@ namespace velmora {
 
 class Component;
 class IAudio;
+class LocalGameServices;
 class LocalizationTable;
 class Scene;
 class SqlitePreferences;
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<IAudio> _audio;
     std::unique_ptr<SqlitePreferences> _preferences;
     std::unique_ptr<LocalizationTable> _localization;
+    std::unique_ptr<LocalGameServices> _services;
     std::unique_ptr<Scene> _scene;
 };
 

@@ -22,12 +22,15 @@
 #include "platform/DesktopNotifications.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Label.hpp"
+#include "platform/GameServicesScreens.hpp"
+#include "platform/LocalGameServices.hpp"
 #include "platform/LocalizationTable.hpp"
 #include "platform/SceneLoader.hpp"
 #include "platform/SceneTeardown.hpp"
 #include "platform/Sprite.hpp"
 #include "platform/SqlitePreferences.hpp"
 #include "platform/SystemServices.hpp"
+#include "game/state/TimeHelper.hpp"
 
 namespace velmora {
 
@@ -106,7 +109,10 @@ const char* HeadlessHost::Usage() {
            "commands: call TYPE.METHOD [ARG] | press TYPE[.FIELD] | advance S | sleep S | pause | resume |\n"
            "          clock ISO8601 | back | restart | set KEY VALUE | label TYPE.FIELD[i] | enabled TYPE.FIELD |\n"
            "          sprite TYPE.FIELD | profile KEY | pref KEY | dump | notifications | analytics\n"
-           "          (TYPE may be TYPE:KEY)\n";
+           "          (TYPE may be TYPE:KEY)\n"
+           "          services list|pick N|delete N|close|signout|signin accept|decline|fail |\n"
+           "          services fail CALL STATUS [AFTER] | services hang CALL [AFTER] | services clear |\n"
+           "          timeservers HOST[:PORT]...\n";
 }
 
 HeadlessHost::HeadlessHost(HostOptions options)
@@ -144,6 +150,8 @@ void HeadlessHost::StartScene() {
                                                             std::vector<std::string>{"velmora", "--show-notification"});
     SetCurrentNotifications(_notifications.get());
     _handedOver = false;
+    _services = std::make_unique<LocalGameServices>();
+    SetCurrentGameServices(_services.get());
     _scene = std::make_unique<Scene>();
     Scene::SetCurrent(_scene.get());
     SceneLoader::Load(*_scene, _options.Scene);
@@ -160,6 +168,8 @@ void HeadlessHost::TeardownScene() {
     _notifications.reset();
     SetCurrentAudio(nullptr);
     _audio.reset();
+    SetCurrentGameServices(nullptr);
+    _services.reset();
     SetCurrentLocalization(nullptr);
     _localization.reset();
     SetCurrentPreferences(nullptr);
@@ -387,6 +397,17 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
     } else if (command == "dump") {
         need(arg.empty(), "dump");
         Print(Dump());
+    } else if (command == "services") {
+        ServicesCommand(rest);
+    } else if (command == "timeservers") {
+        need(!arg.empty(), "timeservers HOST[:PORT]...");
+        std::vector<std::string> servers;
+        for (std::string_view list = rest; !list.empty();) {
+            auto [server, more] = SplitWord(list);
+            servers.emplace_back(server);
+            list = more;
+        }
+        TimeHelper::SetTimeServers(std::move(servers));
     } else {
         throw ScriptError("unknown command \"" + std::string(command) + "\"");
     }
@@ -411,6 +432,52 @@ void HeadlessHost::PrintAnalytics() {
     for (const AnalyticsSink* sink : {&AnalyticsSink::EngineAnalytics(), &AnalyticsSink::Metrica()}) {
         std::ifstream in(sink->FilePath());
         for (std::string line; std::getline(in, line);) Print(sink->FileName() + "\t" + line);
+    }
+}
+
+// The game services: what a screen shows, the player's choices on it, and the faults.
+void HeadlessHost::ServicesCommand(std::string_view rest) {
+    auto [verb, tail] = SplitWord(rest);
+    auto [first, more] = SplitWord(tail);
+    LocalGameServices& services = *_services;
+    auto count = [](std::string_view text, const char* what) {
+        size_t n = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+            throw ScriptError(std::string("expected ") + what + ", not \"" + std::string(text) + "\"");
+        return n;
+    };
+    auto call = [](std::string_view name) {
+        auto c = LocalGameServices::ParseCall(name);
+        if (!c) throw ScriptError("unknown call \"" + std::string(name) + "\" (signin, select, open, read, commit, achievement, score)");
+        return *c;
+    };
+    if (verb == "list" && tail.empty()) {
+        for (const std::string& line : DescribeScreen(services)) Print(OneLine(line));
+    } else if (verb == "pick" && more.empty()) {
+        if (!services.PickSlot(count(first, "a slot index"))) throw ScriptError("no slot " + std::string(first) + " in the picker");
+    } else if (verb == "delete" && more.empty()) {
+        if (!services.DeleteSlot(count(first, "a slot index"))) throw ScriptError("no slot " + std::string(first) + " to delete");
+    } else if (verb == "close" && tail.empty()) {
+        services.CloseScreen();
+    } else if (verb == "signout" && tail.empty()) {
+        services.SignOut();
+    } else if (verb == "signin" && (first == "accept" || first == "decline" || first == "fail") && more.empty()) {
+        CurrentPreferences().SetString(LocalGameServices::SignInKey, first);
+    } else if (verb == "fail" && !first.empty() && !more.empty()) {
+        auto [status, after] = SplitWord(more);
+        std::optional<int> number;
+        if (auto s = ParseSavedGameRequestStatus(status)) number = static_cast<int>(*s);
+        if (auto s = ParseSelectUIStatus(status); s && call(first) == LocalGameServices::Call::Select) number = static_cast<int>(*s);
+        if (!number) throw ScriptError("not a status: \"" + std::string(status) + "\"");
+        services.FailCall(call(first), *number, after.empty() ? 0 : static_cast<int>(count(after, "a number of calls")));
+    } else if (verb == "hang" && !first.empty()) {
+        services.HangCall(call(first), more.empty() ? 0 : static_cast<int>(count(more, "a number of calls")));
+    } else if (verb == "clear" && tail.empty()) {
+        services.ClearFaults();
+    } else {
+        throw ScriptError("expected: services list|pick N|delete N|close|signout|signin accept|decline|fail|"
+                          "fail CALL STATUS [AFTER]|hang CALL [AFTER]|clear");
     }
 }
 

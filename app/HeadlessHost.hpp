@@ -16,6 +16,7 @@ namespace velmora {
 class Component;
 class DesktopNotifications;
 struct ComponentType;
+class LocalGameServices;
 class LocalizationTable;
 class NullAudio;
 class RecordingNotificationDisplay;
@@ -57,6 +58,7 @@ private:
     Component& FindComponent(std::string_view selector);
     Referent Resolve(std::string_view selector);
     std::string Dump();
+    void ServicesCommand(std::string_view rest);
     void Print(const std::string& line);
     void PrintNotifications();
     void PrintAnalytics();
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<RecordingUserTimers> _userTimers;
     std::unique_ptr<DesktopNotifications> _notifications;
     bool _handedOver = false;
+    std::unique_ptr<LocalGameServices> _services;
     std::unique_ptr<Scene> _scene;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/DbusNotificationDisplay.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/DesktopNotifications.hpp"
+#include "platform/LocalGameServices.hpp"
 
 namespace {
 
@@ -56,6 +57,8 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 
 const char* FrontEndUsage() {
     return "       velmora [--data-dir DIR] [--lang English|Russian] [--size WxH]      (the game in a window)\n"
+           "       --cloud-dir DIR, --sign-in accept|decline|fail (any mode): the cloud saves' folder and the\n"
+           "               local sign-in, both kept in the preferences\n"
            "       velmora --screenshot FILE.png [--after SECONDS] [--page N] [--lang L] [--data-dir DIR]\n"
            "               [--clock ISO8601] [--utc-offset +03:00] [--size WxH]\n"
            "       velmora --show-notification --title TITLE --text TEXT [--silent]   (one desktop notification)\n"
@@ -105,6 +108,13 @@ int main(int argc, char** argv) {
             else if (a == "--data-dir") options.DataDir = value();
             else if (a == "--assets") velmora::AssetsFolder::SetOverride(value());
             else if (a == "--scene") options.Scene = value();
+            else if (a == "--cloud-dir") velmora::LocalGameServices::SetCloudDirOption(value());
+            else if (a == "--sign-in") {
+                std::string mode = value();
+                if (mode != "accept" && mode != "decline" && mode != "fail")
+                    return Fail("--sign-in: accept, decline or fail, not " + mode);
+                velmora::LocalGameServices::SetSignInOption(mode);
+            }
             else if (a == "--test-components") options.TestComponents = true;
             else if (a == "--verbose") verbose = true;
             else if (a == "--clock") {

@@ -15,6 +15,7 @@
 #include "game/engine/TaskScheduler.hpp"
 #include "game/engine/TouchSlider.hpp"
 #include "game/services/AnalyticsManager.hpp"
+#include "game/services/GamesServicesClient.hpp"
 #include "game/shop/GameShop.hpp"
 #include "game/state/Data.hpp"
 #include "game/state/Profile.hpp"
@@ -27,6 +28,7 @@
 #include "game/ui/TweenPanel.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "platform/EnumNames.hpp"
+#include "platform/GameServicesScreens.hpp"
 #include "platform/SceneTeardown.hpp"
 
 namespace velmora {
@@ -65,6 +67,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<Ads>("Ads");
     // Online services.
     registry.Register<AnalyticsManager>("AnalyticsManager");
+    // Game services: the screens of the local backend.
+    registry.Register<GameServicesScreens>("GameServicesScreens");
 
     // A profile that does not load says so in the comment line.
     Profile::SetLoadErrorHandler([](const std::string& commentKey) {
@@ -77,6 +81,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     OnSceneTeardown().push_back([] {
         Engine::ClearStaticCaches();
         Profile::SetProfileData({});
+        GamesServicesClient::Reset();
     });
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,6 +110,23 @@ public:
     SceneObject* LoadGame = nullptr;
     // Notifications.
     Sprite* NotificationsButton = nullptr;
+    // Game services: identifiers of the console (configuration values, set in the scene).
+    std::string Gangster = "achievement_gangster";
+    std::string Anticorruption = "achievement_anticorruption";
+    std::string Trader = "achievement_trader";
+    std::string Gastarbeiter = "achievement_gastarbeiter";
+    std::string Nobleman = "achievement_nobleman";
+    std::string Lord = "achievement_lord";
+    std::string Emperor = "achievement_emperor";
+    std::string LeaderbordForbes = "leaderboard_forbes";
+    std::string LeaderbordVarkosh = "leaderboard_varkosh";
+    std::string LeaderbordClicker = "leaderboard_clicker";
+    std::string LeaderbordThief = "leaderboard_thief";
+    std::string LeaderbordKickback = "leaderboard_kickback";
+    std::string LeaderbordCharity = "leaderboard_charity";
+    std::string LeaderbordVip = "leaderboard_vip";
+    std::string LeaderbordLevel = "leaderboard_level";
+    std::string LeaderbordLevelVip = "leaderboard_level_vip";
     // Settings: where the debug button's log mail goes.
     std::string SupportAddress = "support@velmora.example";
 
@@ -137,24 +155,6 @@ public:
     static constexpr int VodkaYear = 2021, VodkaMonth = 7, VodkaDay = 25;
     // A debug-button press longer than this sends the log.
     static constexpr int DebugPressSeconds = 5;
-
-    // Identifiers of the game-services console (configuration values).
-    static inline std::string Gangster = "achievement_gangster";
-    static inline std::string Anticorruption = "achievement_anticorruption";
-    static inline std::string Trader = "achievement_trader";
-    static inline std::string Gastarbeiter = "achievement_gastarbeiter";
-    static inline std::string Nobleman = "achievement_nobleman";
-    static inline std::string Lord = "achievement_lord";
-    static inline std::string Emperor = "achievement_emperor";
-    static inline std::string LeaderbordForbes = "leaderboard_forbes";
-    static inline std::string LeaderbordVarkosh = "leaderboard_varkosh";
-    static inline std::string LeaderbordClicker = "leaderboard_clicker";
-    static inline std::string LeaderbordThief = "leaderboard_thief";
-    static inline std::string LeaderbordKickback = "leaderboard_kickback";
-    static inline std::string LeaderbordCharity = "leaderboard_charity";
-    static inline std::string LeaderbordVip = "leaderboard_vip";
-    static inline std::string LeaderbordLevel = "leaderboard_level";
-    static inline std::string LeaderbordLevelVip = "leaderboard_level_vip";
 
     // ---- Static values ----
 
@@ -427,9 +427,36 @@ public:
 
     // ---- Cloud (EngineCloud.cpp) ----
 
+    // Once after creation: shows the cloud buttons and hears the cloud client's four events.
     void CloudStart();
+    // The save button: the profile into the slot "VL", unless an operation is running.
+    void CloudSave();
+    // The load button: the player picks a slot; at most one load from the cloud a day.
+    void CloudLoad();
 
     // ---- Leaderboards and achievements (EngineLeaderboards.cpp) ----
+
+    // Runs `action` once the player is signed in; a failed sign-in says so in the comment line.
+    void AuthorizedAction(std::function<void()> action);
+    // Opens the achievements screen.
+    void ShowAchievements();
+    // Saves, reports every achievement the profile has earned, then opens their screen.
+    void GameServicesAchievements();
+    // Reports 100 percent for each of `ids` in turn, each after the previous one succeeded; the
+    // first failure runs `errorHandler` and ends it, an empty list runs `callback`.
+    static void UnlockAchievements(std::shared_ptr<std::vector<std::string>> ids, std::function<void()> errorHandler,
+                                   std::function<void()> callback);
+    // Saves and, half a second later, OpenLeaderboard.
+    void GameServicesLeaderboard();
+    // The checks against tampered profiles, then the scores, reported after sign-in.
+    void OpenLeaderboard();
+    // The chain of reports: nine for a VIP player, seven for another, then the screen.
+    void ReportScores(int64_t total, bool vip, int64_t varkosh, int64_t clicker, int64_t theft, int64_t rollback,
+                      int64_t charity, int64_t level);
+    // One report; `callback` runs once it was accepted, a refusal ends the chain with a comment.
+    void ReportScore(int64_t score, const std::string& id, std::function<void()> callback);
+    // On a later frame: the leaderboards screen, then "%Соединено%".
+    void ShowLeaderboardUI();
 
     // ---- Notifications (EngineNotifications.cpp) ----
 

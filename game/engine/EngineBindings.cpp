@@ -86,6 +86,23 @@ void Engine::Describe(FieldTable<Engine>& f) {
     f.Field("LoadGame", &Engine::LoadGame);
     // Notifications.
     f.Field("NotificationsButton", &Engine::NotificationsButton);
+    // Game services: the console's identifiers.
+    f.Field("Gangster", &Engine::Gangster);
+    f.Field("Anticorruption", &Engine::Anticorruption);
+    f.Field("Trader", &Engine::Trader);
+    f.Field("Gastarbeiter", &Engine::Gastarbeiter);
+    f.Field("Nobleman", &Engine::Nobleman);
+    f.Field("Lord", &Engine::Lord);
+    f.Field("Emperor", &Engine::Emperor);
+    f.Field("LeaderbordForbes", &Engine::LeaderbordForbes);
+    f.Field("LeaderbordVarkosh", &Engine::LeaderbordVarkosh);
+    f.Field("LeaderbordClicker", &Engine::LeaderbordClicker);
+    f.Field("LeaderbordThief", &Engine::LeaderbordThief);
+    f.Field("LeaderbordKickback", &Engine::LeaderbordKickback);
+    f.Field("LeaderbordCharity", &Engine::LeaderbordCharity);
+    f.Field("LeaderbordVip", &Engine::LeaderbordVip);
+    f.Field("LeaderbordLevel", &Engine::LeaderbordLevel);
+    f.Field("LeaderbordLevelVip", &Engine::LeaderbordLevelVip);
 }
 
 void Engine::BindMethods(MethodTable<Engine>& m) {
@@ -155,6 +172,16 @@ void Engine::BindMethods(MethodTable<Engine>& m) {
     m.Bind("ForexStartTrade", &Engine::ForexStartTrade);
     m.Bind("ForexContinueTrade", &Engine::ForexContinueTrade);
     m.Bind("ForexStopTrade", &Engine::ForexStopTrade);
+    // Cloud.
+    m.Bind("CloudStart", &Engine::CloudStart);
+    m.Bind("CloudSave", &Engine::CloudSave);
+    m.Bind("CloudLoad", &Engine::CloudLoad);
+    // Leaderboards and achievements.
+    m.Bind("ShowAchievements", &Engine::ShowAchievements);
+    m.Bind("GameServicesAchievements", &Engine::GameServicesAchievements);
+    m.Bind("GameServicesLeaderboard", &Engine::GameServicesLeaderboard);
+    m.Bind("OpenLeaderboard", &Engine::OpenLeaderboard);
+    m.Bind("ShowLeaderboardUI", &Engine::ShowLeaderboardUI);
 }
 
 }  // namespace velmora

@@ -1,9 +1,74 @@
-// Cloud save and load.
+// Cloud save and load: the profile's bytes into a saved-game slot and back.
 #include "game/engine/Engine.hpp"
+
+#include <exception>
+
+#include "game/services/GamesServicesClient.hpp"
+#include "game/shop/GameShop.hpp"
+#include "game/state/Profile.hpp"
+#include "game/state/TimeHelper.hpp"
+#include "game/ui/AudioPlayer.hpp"
+#include "platform/DebugLog.hpp"
+#include "platform/Localization.hpp"
+#include "platform/SceneObject.hpp"
 
 namespace velmora {
 
-// Signing in to the cloud and showing its buttons land with the cloud save.
-void Engine::CloudStart() {}
+namespace {
+
+constexpr const char* SlotName = "VL";
+constexpr int LoadSpacingSeconds = 86400;
+
+// The played time written with a save: now less the profile's creation.
+TimeSpan PlayedTime() {
+    const int64_t started = (Decimal(TimeHelper::TimeSecondsUtc()) - Profile::Get(Data::StartTime)).ToInt64();
+    return TimeSpan::FromSeconds(started);
+}
+
+}  // namespace
+
+void Engine::CloudStart() {
+    if (SaveGame != nullptr) SaveGame->SetActive(true);
+    if (LoadGame != nullptr) LoadGame->SetActive(true);
+    GamesServicesClient::GameSaved.Add([this] { ShowComment("%GameSaved%"); });
+    GamesServicesClient::GameLoaded.Add([this](const SavedGameMetadata&, const std::vector<uint8_t>& bytes) {
+        try {
+            Profile::Load(bytes);
+        } catch (const std::exception& e) {
+            // The local profile stays as it was; the player is told nothing.
+            DebugLog::Error(std::string("Cloud load: the slot does not hold a profile: ") + e.what());
+            return;
+        }
+        UpdateCachedIncomes();
+        UpdateState();
+        if (GameShop != nullptr) GameShop->UpdateView();
+        if (AudioPlayer != nullptr) AudioPlayer->PlaySpecial();
+        ShowComment("%GameLoaded%");
+        Profile::Set(Data::GameLoadTime, TimeHelper::TimeSecondsUtc());
+    });
+    GamesServicesClient::Error.Add([this](const std::string& error) {
+        std::string message = error;
+        if (message == "authenticated = false") message = CurrentLocalization().Get("%GameServicesUnavailable%");
+        ShowComment("%GameServicesError%", {message});
+    });
+    GamesServicesClient::Cancelled.Add([this] { ShowComment("%Cancelled%"); });
+}
+
+void Engine::CloudSave() {
+    if (GamesServicesClient::Busy()) return;
+    ShowComment("%Saving%");
+    std::vector<uint8_t> bytes = Profile::GetBytes();
+    GamesServicesClient::SaveGame(SlotName, std::move(bytes), PlayedTime());
+}
+
+void Engine::CloudLoad() {
+    if (GamesServicesClient::Busy()) return;
+    if (Decimal(TimeHelper::TimeSecondsUtc()) - Profile::Get(Data::GameLoadTime) < LoadSpacingSeconds) {
+        ShowComment("%GameLoadTimeout%");
+        return;
+    }
+    ShowComment("%Loading%");
+    GamesServicesClient::LoadGame();
+}
 
 }  // namespace velmora

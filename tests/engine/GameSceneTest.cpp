@@ -48,9 +48,7 @@ TEST_F(GameSceneTest, BindsEveryControllerField) {
 // topics still to come are listed here until they land.
 TEST_F(GameSceneTest, EveryButtonNamesAMethodOfItsListener) {
     // Take a topic's names out as its operations land.
-    const std::set<std::string> pending = {"CloudSave", "CloudLoad",  // cloud saves
-                                           "EnableNotifications",    // local notifications
-                                           "GameServicesLeaderboard", "GameServicesAchievements",  // game services
+    const std::set<std::string> pending = {"EnableNotifications",    // local notifications
                                            "MoreApps"};              // cross-promotion
     LoadGameScene();
     for (const GameButton* button : World->FindObjectsOfType<GameButton>(true)) {

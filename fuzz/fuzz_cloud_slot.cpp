@@ -1,0 +1,39 @@
+// Arbitrary bytes as a slot file of the cloud folder: reading may only refuse them (logged) or
+// give a copy within the size limit whose text, written again, reads back the same.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/CloudSlots.hpp"
+#include "platform/DebugLog.hpp"
+
+using namespace velmora;
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool quiet = [] {
+        DebugLog::SetEcho(false);
+        return true;
+    }();
+    (void)quiet;
+    constexpr size_t Limit = 4096;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    auto copy = CloudSlots::ParseCopy(text, Limit, "fuzz.slot");
+    if (!copy) return 0;
+    Require(copy->Bytes.size() <= Limit);
+    Require(copy->PlayedSeconds >= 0);
+    Require(CloudSlots::IsPlainName(copy->Name));
+    auto again = CloudSlots::ParseCopy(CloudSlots::Encode(*copy), Limit, "fuzz.slot");
+    Require(again && again->Bytes == copy->Bytes && again->Name == copy->Name && again->Machine == copy->Machine &&
+            again->Description == copy->Description && again->PlayedSeconds == copy->PlayedSeconds &&
+            again->Modified == copy->Modified);
+    return 0;
+}

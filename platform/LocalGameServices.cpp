@@ -1,0 +1,368 @@
+#include "platform/LocalGameServices.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <random>
+
+#include "platform/Clock.hpp"
+#include "platform/DataFolder.hpp"
+#include "platform/DebugLog.hpp"
+#include "platform/Preferences.hpp"
+#include "platform/Scene.hpp"
+#include "platform/ServicesDatabase.hpp"
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view MachineFile = "cloud-machine";
+
+std::string& CloudDirOption() {
+    static std::string option;
+    return option;
+}
+
+std::string& SignInOption() {
+    static std::string option;
+    return option;
+}
+
+void Log(const std::string& message) { DebugLog::Log("Game services: " + message); }
+
+bool IsMachineName(std::string_view name) {
+    return name.size() == 16 && name.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<LocalGameServices::Call> LocalGameServices::ParseCall(std::string_view name) {
+    static const std::pair<std::string_view, Call> names[] = {
+        {"signin", Call::SignIn}, {"select", Call::Select},           {"open", Call::Open}, {"read", Call::Read},
+        {"commit", Call::Commit}, {"achievement", Call::Achievement}, {"score", Call::Score},
+    };
+    for (const auto& [n, call] : names)
+        if (n == name) return call;
+    return std::nullopt;
+}
+
+LocalGameServices::LocalGameServices() = default;
+LocalGameServices::~LocalGameServices() = default;
+
+void LocalGameServices::SetCloudDirOption(std::string folder) { CloudDirOption() = std::move(folder); }
+void LocalGameServices::SetSignInOption(std::string mode) { SignInOption() = std::move(mode); }
+
+fs::path LocalGameServices::CloudFolder() const {
+    IPreferences& prefs = CurrentPreferences();
+    const std::string& option = CloudDirOption();
+    if (!option.empty() && prefs.GetString(CloudDirKey, "") != option) {
+        prefs.SetString(CloudDirKey, option);
+        prefs.Flush();
+    }
+    std::string folder = option.empty() ? prefs.GetString(CloudDirKey, "") : option;
+    if (folder.empty()) return fs::path(DataFolder::Path()) / "cloud";
+    return fs::path(folder);
+}
+
+std::string LocalGameServices::MachineName() const {
+    const fs::path path = fs::path(DataFolder::Path()) / std::string(MachineFile);
+    std::string name;
+    if (std::ifstream in(path); in) std::getline(in, name);
+    if (IsMachineName(name)) return name;
+    std::random_device random;
+    std::uniform_int_distribution<int> digit(0, 15);
+    name.clear();
+    for (int i = 0; i < 16; ++i) name += "0123456789abcdef"[digit(random)];
+    std::string error;
+    if (!WriteFileAtomically(path, name + "\n", error)) DebugLog::Error("Game services: " + error);
+    return name;
+}
+
+size_t LocalGameServices::SlotLimit() {
+    const int64_t limit = CurrentPreferences().GetInt(SlotLimitKey, static_cast<int64_t>(CloudSlots::DefaultSizeLimit));
+    return limit > 0 ? static_cast<size_t>(limit) : CloudSlots::DefaultSizeLimit;
+}
+
+CloudSlots LocalGameServices::Slots() const { return CloudSlots(CloudFolder(), MachineName(), SlotLimit()); }
+
+ServicesDatabase& LocalGameServices::Database() const {
+    const std::string path = DataFolder::Path() + ServicesDatabase::FileName;
+    if (!_database || _databasePath != path) {
+        _database = std::make_unique<ServicesDatabase>(path);
+        _databasePath = path;
+    }
+    return *_database;
+}
+
+void LocalGameServices::Deliver(std::function<void()> answer) {
+    Scene* scene = Scene::CurrentOrNull();
+    if (scene == nullptr) {
+        DebugLog::Error("Game services: no scene to answer on; the answer is lost");
+        return;
+    }
+    scene->Post(std::move(answer));
+}
+
+std::optional<LocalGameServices::Fault> LocalGameServices::TakeFault(Call call) {
+    auto it = _faults.find(call);
+    if (it == _faults.end()) return std::nullopt;
+    if (it->second.After > 0) {
+        --it->second.After;
+        return std::nullopt;
+    }
+    Fault fault = it->second;
+    _faults.erase(it);
+    return fault;
+}
+
+void LocalGameServices::FailCall(Call call, int status, int after) { _faults[call] = Fault{status, after, false}; }
+void LocalGameServices::HangCall(Call call, int after) { _faults[call] = Fault{0, after, true}; }
+void LocalGameServices::ClearFaults() { _faults.clear(); }
+
+void LocalGameServices::InitializeInstance(const PlayGamesClientConfiguration& configuration) {
+    _savedGames = configuration.SavedGames;
+}
+
+void LocalGameServices::SetDebugLogEnabled(bool) {}
+
+void LocalGameServices::Activate() {
+    _activated = true;
+    ++_activations;
+}
+
+void LocalGameServices::Authenticate(BoolCallback callback) {
+    auto fault = TakeFault(Call::SignIn);
+    if (fault && fault->Hang) return Log("sign-in left unanswered");
+    bool ok = !fault;
+    if (!_activated) {
+        Log("sign-in before activation");
+        ok = false;
+    }
+    IPreferences& prefs = CurrentPreferences();
+    if (!SignInOption().empty() && prefs.GetString(SignInKey, "") != SignInOption()) {
+        prefs.SetString(SignInKey, SignInOption());
+        prefs.Flush();
+    }
+    const std::string mode = prefs.GetString(SignInKey, "accept");
+    if (ok && mode == "decline") {
+        Log("the player declined the sign-in");
+        ok = false;
+    } else if (ok && mode != "accept") {
+        Log("sign-in failed (setting " + std::string(SignInKey) + " = " + mode + ")");
+        ok = false;
+    }
+    Deliver([this, ok, callback] {
+        _signedIn = ok;
+        if (ok) Log("the local player is signed in");
+        callback(ok);
+    });
+}
+
+void LocalGameServices::ListPickerSlots() {
+    _pickerSlots.clear();
+    for (const SlotCopy& copy : Slots().List()) {
+        if (static_cast<int>(_pickerSlots.size()) >= _pickerMax) break;
+        _pickerSlots.push_back(SavedGameMetadata{copy.Name, copy.Description, TimeSpan::FromSeconds(copy.PlayedSeconds),
+                                                 copy.Modified, false, copy.Path.string()});
+    }
+    Changed();
+}
+
+void LocalGameServices::ShowSelectSavedGameUI(std::string title, int maxDisplayed, bool showCreate, bool showDelete,
+                                              SelectCallback callback) {
+    auto fault = TakeFault(Call::Select);
+    if (fault && fault->Hang) return Log("the slot picker left unanswered");
+    std::optional<SelectUIStatus> refusal;
+    if (fault) refusal = static_cast<SelectUIStatus>(fault->Status);
+    else if (!_signedIn) refusal = SelectUIStatus::AuthenticationError;
+    else if (!_savedGames) refusal = SelectUIStatus::BadInputError;
+    else if (_screen == Screen::Picker) refusal = SelectUIStatus::UiBusy;
+    if (refusal) {
+        Deliver([callback, status = *refusal] { callback(status, {}); });
+        return;
+    }
+    // This picker never offers a new slot: a load always picks an existing one.
+    if (showCreate) Log("the picker offers no new slot");
+    _pickerTitle = std::move(title);
+    _pickerMax = std::max(maxDisplayed, 0);
+    _pickerDelete = showDelete;
+    _pickerCallback = std::move(callback);
+    _screen = Screen::Picker;
+    ListPickerSlots();
+}
+
+bool LocalGameServices::PickSlot(size_t index) {
+    if (_screen != Screen::Picker || index >= _pickerSlots.size()) return false;
+    SavedGameMetadata picked = _pickerSlots[index];
+    SelectCallback callback = std::move(_pickerCallback);
+    _pickerCallback = nullptr;
+    _screen = Screen::None;
+    Changed();
+    Deliver([callback, picked] { callback(SelectUIStatus::SavedGameSelected, picked); });
+    return true;
+}
+
+bool LocalGameServices::DeleteSlot(size_t index) {
+    if (_screen != Screen::Picker || !_pickerDelete || index >= _pickerSlots.size()) return false;
+    const std::string name = _pickerSlots[index].Filename;
+    const bool deleted = Slots().Delete(name);
+    if (deleted) Log("slot \"" + name + "\" deleted");
+    ListPickerSlots();
+    return deleted;
+}
+
+void LocalGameServices::CloseScreen() {
+    if (_screen == Screen::None) return;
+    const bool picker = _screen == Screen::Picker;
+    _screen = Screen::None;
+    Changed();
+    if (!picker) return;
+    SelectCallback callback = std::move(_pickerCallback);
+    _pickerCallback = nullptr;
+    Deliver([callback] { callback(SelectUIStatus::UserClosedUI, {}); });
+}
+
+void LocalGameServices::OpenWithAutomaticConflictResolution(std::string filename, DataSource, ConflictResolutionStrategy,
+                                                            OpenCallback callback) {
+    auto fault = TakeFault(Call::Open);
+    if (fault && fault->Hang) return Log("opening left unanswered");
+    auto answer = [callback](SavedGameRequestStatus status, SavedGameMetadata meta) {
+        Deliver([callback, status, meta] { callback(status, meta); });
+    };
+    if (fault) return answer(static_cast<SavedGameRequestStatus>(fault->Status), {});
+    if (!_signedIn) return answer(SavedGameRequestStatus::AuthenticationError, {});
+    if (!_savedGames) return answer(SavedGameRequestStatus::BadInputError, {});
+    if (!CloudSlots::IsPlainName(filename)) {
+        Log("slot name refused: \"" + filename + "\"");
+        return answer(SavedGameRequestStatus::BadInputError, {});
+    }
+    SavedGameMetadata meta;
+    meta.Filename = filename;
+    meta.IsOpen = true;
+    // Of several machines' copies the one with the longest played time is the slot.
+    if (auto copy = Slots().Resolve(filename)) {
+        meta.Description = copy->Description;
+        meta.TotalTimePlayed = TimeSpan::FromSeconds(copy->PlayedSeconds);
+        meta.LastModifiedTimestamp = copy->Modified;
+        meta.Copy = copy->Path.string();
+    }
+    answer(SavedGameRequestStatus::Success, meta);
+}
+
+void LocalGameServices::ReadBinaryData(const SavedGameMetadata& game, ReadCallback callback) {
+    auto fault = TakeFault(Call::Read);
+    if (fault && fault->Hang) return Log("reading left unanswered");
+    auto answer = [callback](SavedGameRequestStatus status, std::vector<uint8_t> bytes) {
+        Deliver([callback, status, bytes = std::move(bytes)] { callback(status, bytes); });
+    };
+    if (fault) return answer(static_cast<SavedGameRequestStatus>(fault->Status), {});
+    if (!_signedIn) return answer(SavedGameRequestStatus::AuthenticationError, {});
+    if (!game.IsOpen) return answer(SavedGameRequestStatus::BadInputError, {});
+    if (game.Copy.empty()) return answer(SavedGameRequestStatus::Success, {});  // a new, empty slot
+    auto copy = CloudSlots::ReadCopy(game.Copy, SlotLimit());
+    if (!copy) return answer(SavedGameRequestStatus::InternalError, {});
+    answer(SavedGameRequestStatus::Success, std::move(copy->Bytes));
+}
+
+void LocalGameServices::CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update,
+                                     std::vector<uint8_t> data, OpenCallback callback) {
+    auto fault = TakeFault(Call::Commit);
+    if (fault && fault->Hang) return Log("writing left unanswered");
+    auto answer = [callback](SavedGameRequestStatus status, SavedGameMetadata meta) {
+        Deliver([callback, status, meta] { callback(status, meta); });
+    };
+    if (fault) return answer(static_cast<SavedGameRequestStatus>(fault->Status), {});
+    if (!_signedIn) return answer(SavedGameRequestStatus::AuthenticationError, {});
+    if (!game.IsOpen) return answer(SavedGameRequestStatus::BadInputError, {});
+    SavedGameMetadata written = game;
+    if (update.PlayedTime) written.TotalTimePlayed = *update.PlayedTime;
+    if (update.Description) written.Description = *update.Description;
+    written.LastModifiedTimestamp = CurrentClock().UtcNow();
+    const int64_t played = std::max<int64_t>(static_cast<int64_t>(written.TotalTimePlayed.TotalSeconds()), 0);
+    const CloudSlots slots = Slots();
+    if (!slots.Write(game.Filename, data, written.Description, played, written.LastModifiedTimestamp))
+        return answer(data.size() > SlotLimit() ? SavedGameRequestStatus::BadInputError
+                                                                  : SavedGameRequestStatus::InternalError,
+                      {});
+    written.Copy = (slots.Folder() / game.Filename / (MachineName() + ".slot")).string();
+    Log("slot \"" + game.Filename + "\" written to " + written.Copy);
+    answer(SavedGameRequestStatus::Success, written);
+}
+
+void LocalGameServices::ReportProgress(std::string achievementId, double progress, BoolCallback callback) {
+    auto fault = TakeFault(Call::Achievement);
+    if (fault && fault->Hang) return Log("achievement report left unanswered");
+    bool ok = !fault && _signedIn;
+    if (ok && !_achievements.empty() &&
+        std::none_of(_achievements.begin(), _achievements.end(), [&](const AchievementInfo& a) { return a.Id == achievementId; })) {
+        Log("no achievement \"" + achievementId + "\"");
+        ok = false;
+    }
+    // Progress below 100 unlocks nothing yet.
+    if (ok && progress >= 100.0) ok = Database().Unlock(achievementId, CurrentClock().UtcNow());
+    if (ok && progress >= 100.0) Changed();
+    Deliver([callback, ok] { callback(ok); });
+}
+
+void LocalGameServices::ReportScore(int64_t score, std::string leaderboardId, BoolCallback callback) {
+    auto fault = TakeFault(Call::Score);
+    if (fault && fault->Hang) return Log("score report left unanswered");
+    bool ok = !fault && _signedIn;
+    if (ok && !_leaderboards.empty() &&
+        std::none_of(_leaderboards.begin(), _leaderboards.end(), [&](const LeaderboardInfo& b) { return b.Id == leaderboardId; })) {
+        Log("no leaderboard \"" + leaderboardId + "\"");
+        ok = false;
+    }
+    if (ok) ok = Database().ReportScore(leaderboardId, score, CurrentClock().UtcNow());
+    if (ok) Changed();
+    Deliver([callback, ok] { callback(ok); });
+}
+
+void LocalGameServices::ShowAchievementsUI() {
+    if (!_signedIn || _screen == Screen::Picker) return Log("the achievements screen cannot open now");
+    _screen = Screen::Achievements;
+    Changed();
+}
+
+void LocalGameServices::ShowLeaderboardUI() {
+    if (!_signedIn || _screen == Screen::Picker) return Log("the leaderboards screen cannot open now");
+    _screen = Screen::Leaderboards;
+    Changed();
+}
+
+void LocalGameServices::SetConsole(std::vector<AchievementInfo> achievements, std::vector<LeaderboardInfo> leaderboards) {
+    _achievements = std::move(achievements);
+    _leaderboards = std::move(leaderboards);
+    Changed();
+}
+
+std::vector<LocalGameServices::AchievementRow> LocalGameServices::AchievementRows() const {
+    std::map<std::string, DateTime> unlocked;
+    if (_signedIn) unlocked = Database().Unlocked();
+    std::vector<AchievementRow> rows;
+    for (const AchievementInfo& info : _achievements) {
+        AchievementRow row{info, std::nullopt};
+        if (auto it = unlocked.find(info.Id); it != unlocked.end()) row.Unlocked = it->second;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<LocalGameServices::LeaderboardRow> LocalGameServices::LeaderboardRows() const {
+    std::map<std::string, ServicesDatabase::Score> scores;
+    if (_signedIn) scores = Database().Scores();
+    std::vector<LeaderboardRow> rows;
+    for (const LeaderboardInfo& info : _leaderboards) {
+        LeaderboardRow row{info, std::nullopt, DateTime()};
+        if (auto it = scores.find(info.Id); it != scores.end()) {
+            row.Best = it->second.Value;
+            row.Reached = it->second.Reached;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace velmora

@@ -1,0 +1,117 @@
+// The controller's cloud buttons on the game's own scene, with the local game services.
+#include <gtest/gtest.h>
+
+#include "platform/Label.hpp"
+#include "tests/services/ServicesFixture.hpp"
+
+namespace velmora::testing {
+namespace {
+
+class EngineCloudTest : public ServicesFixture {
+protected:
+    void SetUp() override {
+        ServicesFixture::SetUp();
+        LoadGameScene();
+        Frames(1);  // Start: CloudStart
+    }
+    Engine& Controller() { return Get<Engine>("Engine"); }
+    std::string Comment() { return Controller().Comment->GetText(); }
+    bool CommentHas(std::string_view key) { return Comment().find(Text(key)) != std::string::npos; }
+    CloudSlots Slots() { return CloudSlots(Root / "data" / "cloud", Services->MachineName()); }
+};
+
+TEST_F(EngineCloudTest, CloudStartShowsTheButtons) {
+    EXPECT_TRUE(Controller().SaveGame->ActiveSelf());
+    EXPECT_TRUE(Controller().LoadGame->ActiveSelf());
+}
+
+TEST_F(EngineCloudTest, SaveThenLoadBringsTheProfileBack) {
+    Profile::Set(Data::Деньги, 12345);
+    Profile::Set(Data::Кликер, 77);
+    const Decimal started = Decimal(TimeHelper::TimeSecondsUtc()) - 3600;
+    Profile::Set(Data::StartTime, started);
+    Controller().CloudSave();
+    EXPECT_TRUE(CommentHas("%Saving%"));
+    Frames(5);
+    EXPECT_TRUE(CommentHas("%GameSaved%"));
+    auto slot = Slots().Resolve("VL");
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(slot->PlayedSeconds, 3600);  // 3600 s plus the 5 frames, cut to whole seconds
+    EXPECT_EQ(slot->Description, "Saved game at 6/1/2026 12:00:00 PM");
+
+    Profile::Set(Data::Деньги, 1);
+    Profile::Set(Data::Кликер, 1);
+    Controller().CloudLoad();
+    EXPECT_TRUE(CommentHas("%Loading%"));
+    ASSERT_EQ(Services->Shown(), LocalGameServices::Screen::Picker);
+    ASSERT_TRUE(Services->PickSlot(0));
+    Audio.PlayedEffects.clear();
+    Frames(5);
+    EXPECT_EQ(Profile::Get(Data::Деньги), 12345);
+    EXPECT_EQ(Profile::Get(Data::Кликер), 77);
+    EXPECT_EQ(Profile::Get(Data::GameLoadTime), TimeHelper::TimeSecondsUtc());
+    EXPECT_TRUE(CommentHas("%GameLoaded%"));
+    EXPECT_FALSE(Audio.PlayedEffects.empty());
+    EXPECT_NE(Controller().Balance->GetText().find("12"), std::string::npos);
+}
+
+// One load a day, counted from the last load on this device; a profile never loaded passes.
+TEST_F(EngineCloudTest, LoadSpacingIsADay) {
+    Controller().CloudSave();
+    Frames(5);
+    const int64_t now = TimeHelper::TimeSecondsUtc();
+    struct Case {
+        int64_t Since;
+        bool Picker;
+    };
+    for (const Case c : {Case{86399, false}, Case{86400, true}, Case{now, true}}) {
+        Profile::Set(Data::GameLoadTime, now - c.Since);
+        Controller().CloudLoad();
+        EXPECT_EQ(Services->Shown() == LocalGameServices::Screen::Picker, c.Picker) << c.Since;
+        EXPECT_EQ(CommentHas("%GameLoadTimeout%"), !c.Picker) << c.Since;
+        Services->CloseScreen();
+        Frames(2);
+    }
+}
+
+TEST_F(EngineCloudTest, SecondSaveWhileBusyDoesNothing) {
+    Controller().CloudSave();
+    Controller().ShowComment("marker");
+    DebugLines.clear();
+    Controller().CloudSave();
+    Controller().CloudLoad();
+    EXPECT_NE(Comment().find("marker"), std::string::npos);
+    EXPECT_TRUE(ClientLog().empty());
+}
+
+TEST_F(EngineCloudTest, SlotThatIsNotAProfileLeavesTheProfileAlone) {
+    ASSERT_TRUE(Slots().Write("VL", {'n', 'o', 'p', 'e'}, "d", 10, DateTime(2026, 1, 1)));
+    Profile::Set(Data::Деньги, 555);
+    Controller().CloudLoad();
+    Frames(1);  // the sign-in answers
+    ASSERT_TRUE(Services->PickSlot(0));
+    Frames(5);
+    EXPECT_EQ(Profile::Get(Data::Деньги), 555);
+    EXPECT_EQ(Profile::Get(Data::GameLoadTime), 0);
+    EXPECT_TRUE(CommentHas("%Loading%")) << Comment();
+    EXPECT_FALSE(GamesServicesClient::Busy());
+}
+
+TEST_F(EngineCloudTest, FailuresShowTheirComment) {
+    Prefs.SetString(LocalGameServices::SignInKey, "fail");
+    Controller().CloudSave();
+    Frames(3);
+    EXPECT_EQ(Label::StripTags(Comment()), Format(Text("%GameServicesError%"), {Text("%GameServicesUnavailable%")}));
+    Prefs.SetString(LocalGameServices::SignInKey, "accept");
+    Services->FailCall(LocalGameServices::Call::Commit, -1);
+    Controller().CloudSave();
+    Frames(5);
+    EXPECT_EQ(Label::StripTags(Comment()), Format(Text("%GameServicesError%"), {"status = TimeoutError"}));
+    Controller().CloudLoad();
+    Services->CloseScreen();
+    Frames(2);
+    EXPECT_TRUE(CommentHas("%Cancelled%"));
+}
+
+}  // namespace
+}  // namespace velmora::testing

@@ -1,0 +1,160 @@
+// The game services' screens in the game's own scene, used by touch as a player would: the
+// slot picker (pick, delete with a confirmation, close), and the backdrop that keeps touches
+// off the game underneath.
+#include <gtest/gtest.h>
+
+#include "platform/Collider.hpp"
+#include "platform/GameServicesScreens.hpp"
+#include "platform/Label.hpp"
+#include "tests/services/ServicesFixture.hpp"
+
+namespace velmora::testing {
+namespace {
+
+class GameServicesScreensTest : public ServicesFixture {
+protected:
+    void SetUp() override {
+        ServicesFixture::SetUp();
+        LoadGameScene();
+        Frames(1);
+    }
+    Engine& Controller() { return Get<Engine>("Engine"); }
+
+    // The screen's button whose caption is `text`, or nullptr.
+    SceneObject* Button(std::string_view text) {
+        for (SceneObject* o : World->AllObjects(false)) {
+            if (o->Name() != "GameServicesButton" || o->IsDestroyed()) continue;
+            for (SceneObject* child : o->Children())
+                if (auto* label = child->GetComponent<Label>(); label && label->Text == text) return o;
+        }
+        return nullptr;
+    }
+    // A touch down and up at the centre of `object`'s collider, or at a world point.
+    void Tap(Vector3 world) {
+        const Vector3 at = World->WorldToScreen(world);
+        World->GetInput().TouchDown(0, at);
+        Frames(1);
+        World->GetInput().TouchUp(0, at);
+        Frames(2);
+    }
+    void Tap(SceneObject& object) { Tap(object.GetComponent<Collider>()->WorldBounds().Center()); }
+
+    void SaveTwoSlots() {
+        Controller().CloudSave();
+        Frames(5);
+        ASSERT_TRUE(CloudSlots(Root / "data" / "cloud", Services->MachineName())
+                        .Write("Old", Profile::GetBytes(), "an old save", 60, DateTime(2026, 1, 1)));
+        Controller().CloudLoad();
+        Frames(2);
+        ASSERT_EQ(Services->Shown(), LocalGameServices::Screen::Picker);
+    }
+};
+
+TEST_F(GameServicesScreensTest, TappingASlotLoadsIt) {
+    Profile::Set(Data::Деньги, 900);
+    SaveTwoSlots();
+    Profile::Set(Data::Деньги, 1);
+    SceneObject* slot = Button("Saved game at 6/1/2026 12:00:00 PM");
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(Button("an old save"), nullptr);
+    Tap(*slot);
+    Frames(3);
+    EXPECT_EQ(Services->Shown(), LocalGameServices::Screen::None);
+    EXPECT_EQ(Profile::Get(Data::Деньги), 900);
+    EXPECT_EQ(Button("an old save"), nullptr);  // the screen went
+}
+
+TEST_F(GameServicesScreensTest, DeleteAsksFirst) {
+    SaveTwoSlots();
+    ASSERT_EQ(Services->PickerSlots().size(), 2u);
+    SceneObject* del = Button(Text("%DeleteSlot%"));
+    ASSERT_NE(del, nullptr);
+    Tap(*del);
+    Frames(1);
+    EXPECT_EQ(Services->PickerSlots().size(), 2u);
+    ASSERT_NE(Button(Text("%DeleteNo%")), nullptr);
+    Tap(*Button(Text("%DeleteNo%")));
+    Frames(1);
+    EXPECT_EQ(Button(Text("%DeleteNo%")), nullptr);
+    Tap(*Button(Text("%DeleteSlot%")));
+    Frames(1);
+    Tap(*Button(Text("%DeleteYes%")));
+    Frames(1);
+    ASSERT_EQ(Services->PickerSlots().size(), 1u);
+    EXPECT_EQ(Services->PickerSlots()[0].Filename, "Old");  // the newest, VL, went
+    EXPECT_EQ(Services->Shown(), LocalGameServices::Screen::Picker);
+}
+
+TEST_F(GameServicesScreensTest, CloseReportsCancelledAndTheGameGetsNoTouch) {
+    SaveTwoSlots();
+    const Decimal taps = Profile::Get(Data::Кликер);
+    // Where the theft button lies under the screen.
+    Collider* theft = World->Find("Theft")->GetComponent<Collider>();
+    ASSERT_NE(theft, nullptr);
+    Tap(theft->WorldBounds().Center());
+    EXPECT_EQ(Profile::Get(Data::Кликер), taps);
+    SceneObject* close = Button(Text("%CloseScreen%"));
+    ASSERT_NE(close, nullptr);
+    Tap(*close);
+    Frames(2);
+    EXPECT_EQ(Services->Shown(), LocalGameServices::Screen::None);
+    EXPECT_NE(Controller().Comment->GetText().find(Text("%Cancelled%")), std::string::npos);
+    EXPECT_FALSE(GamesServicesClient::Busy());
+}
+
+TEST_F(GameServicesScreensTest, AchievementsAndLeaderboardsListTheConsole) {
+    Profile::Set(Data::RacketPerformed, 30);
+    Controller().GameServicesAchievements();
+    Advance(1);
+    const auto lines = DescribeScreen(*Services);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "screen\tachievements\tAchievements");
+    EXPECT_EQ(lines[1], "achievement\tAnti-corruption fighter\tRemove 1000 points of corruption in all.\tLocked");
+    EXPECT_EQ(lines[7], "achievement\tGangster\tRun the racket 30 times.\tUnlocked 6/1/2026 12:00:00 PM");
+    Tap(*Button(Text("%CloseScreen%")));
+    Controller().GameServicesLeaderboard();
+    Advance(1);
+    const auto boards = DescribeScreen(*Services);
+    ASSERT_EQ(boards.size(), 10u);
+    EXPECT_EQ(boards[1], "leaderboard\tForbes list\t0\t6/1/2026 12:00:01 PM");
+    EXPECT_EQ(boards[2], "leaderboard\tForbes list (VIP)\tNo score yet\t");
+}
+
+// The controller's identifiers are the console's: a report to an unknown one is refused.
+TEST_F(GameServicesScreensTest, ControllerIdentifiersAreOnTheConsole) {
+    const auto& screens = Get<GameServicesScreens>("GameServicesScreens");
+    const Engine& e = Controller();
+    for (const std::string* id : {&e.Anticorruption, &e.Trader, &e.Gastarbeiter, &e.Nobleman, &e.Lord, &e.Emperor, &e.Gangster})
+        EXPECT_NE(std::find(screens.Achievements.begin(), screens.Achievements.end(), *id), screens.Achievements.end()) << *id;
+    for (const std::string* id : {&e.LeaderbordForbes, &e.LeaderbordVip, &e.LeaderbordVarkosh, &e.LeaderbordClicker,
+                                  &e.LeaderbordThief, &e.LeaderbordKickback, &e.LeaderbordLevel, &e.LeaderbordLevelVip,
+                                  &e.LeaderbordCharity})
+        EXPECT_NE(std::find(screens.Leaderboards.begin(), screens.Leaderboards.end(), *id), screens.Leaderboards.end()) << *id;
+    Controller().ShowAchievements();
+    Frames(2);
+    bool answered = false, accepted = true;
+    Services->ReportScore(1, "leaderboard_nobody", [&](bool ok) { answered = true; accepted = ok; });
+    EXPECT_FALSE(answered);
+    Frames(1);
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(accepted);
+}
+
+// Every key the screens show has both texts.
+TEST_F(GameServicesScreensTest, EveryConsoleTextIsTranslated) {
+    const auto& screens = Get<GameServicesScreens>("GameServicesScreens");
+    std::vector<std::string> keys = {"%NoSavedGames%", "%DeleteSlot%", "%DeleteYes%", "%DeleteNo%", "%CloseScreen%",
+                                     "%AchievementsTitle%", "%AchievementUnlocked%", "%AchievementLocked%",
+                                     "%LeaderboardsTitle%", "%NoScore%"};
+    for (const std::string& id : screens.Achievements) {
+        keys.push_back("%" + id + "%");
+        keys.push_back("%" + id + "_line%");
+    }
+    for (const std::string& id : screens.Leaderboards) keys.push_back("%" + id + "%");
+    EXPECT_EQ(keys.size(), 10u + 14u + 9u);
+    for (const std::string& key : keys)
+        for (std::string_view language : LocalizationTable::Languages) EXPECT_NE(Table.Get(key, language), key) << key;
+}
+
+}  // namespace
+}  // namespace velmora::testing
