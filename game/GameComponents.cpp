@@ -14,6 +14,7 @@
 #include "game/engine/Finder.hpp"
 #include "game/engine/TaskScheduler.hpp"
 #include "game/engine/TouchSlider.hpp"
+#include "game/services/AdShare.hpp"
 #include "game/shop/GameShop.hpp"
 #include "game/state/Data.hpp"
 #include "game/state/Profile.hpp"
@@ -62,6 +63,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     // Advertising.
     registry.Register<AdManager>("AdManager");
     registry.Register<Ads>("Ads");
+    // Cross-promotion.
+    registry.Register<AdShare>("AdShare");
 
     // A profile that does not load says so in the comment line.
     Profile::SetLoadErrorHandler([](const std::string& commentKey) {
@@ -74,6 +77,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     OnSceneTeardown().push_back([] {
         Engine::ClearStaticCaches();
         Profile::SetProfileData({});
+        AdShare::AdParamsList.clear();
+        AdShare::_json.clear();
     });
 }
 

@@ -86,6 +86,11 @@ void Engine::Describe(FieldTable<Engine>& f) {
     f.Field("LoadGame", &Engine::LoadGame);
     // Notifications.
     f.Field("NotificationsButton", &Engine::NotificationsButton);
+    // Cross-promotion.
+    f.Field("StoreLink", &Engine::StoreLink);
+    f.Field("MoreAppsLink", &Engine::MoreAppsLink);
+    f.Field("SisterGameOneLink", &Engine::SisterGameOneLink);
+    f.Field("SisterGameTwoLink", &Engine::SisterGameTwoLink);
 }
 
 void Engine::BindMethods(MethodTable<Engine>& m) {
@@ -154,6 +159,11 @@ void Engine::BindMethods(MethodTable<Engine>& m) {
     m.Bind("ForexStartTrade", &Engine::ForexStartTrade);
     m.Bind("ForexContinueTrade", &Engine::ForexContinueTrade);
     m.Bind("ForexStopTrade", &Engine::ForexStopTrade);
+    // Cross-promotion.
+    m.Bind("OpenStore", &Engine::OpenStore);
+    m.Bind("MoreApps", &Engine::MoreApps);
+    m.Bind("OpenSisterGameOne", &Engine::OpenSisterGameOne);
+    m.Bind("OpenSisterGameTwo", &Engine::OpenSisterGameTwo);
 }
 
 }  // namespace velmora

@@ -1,0 +1,187 @@
+#include "platform/WebClient.hpp"
+
+#include <curl/curl.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "platform/DebugLog.hpp"
+#include "platform/Scene.hpp"
+
+namespace velmora {
+
+namespace {
+
+struct Flight {
+    std::mutex Mutex;
+    std::condition_variable Idle;
+    size_t Count = 0;
+};
+
+Flight& Flights() {
+    static Flight flight;
+    return flight;
+}
+
+void Took(long delta) {
+    Flight& flight = Flights();
+    std::lock_guard lock(flight.Mutex);
+    flight.Count = static_cast<size_t>(static_cast<long>(flight.Count) + delta);
+    if (flight.Count == 0) flight.Idle.notify_all();
+}
+
+struct Body {
+    std::vector<uint8_t>* Bytes;
+    size_t Max;
+    bool TooLarge = false;
+    const std::atomic<bool>* Cancel;
+};
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto* body = static_cast<Body*>(user);
+    const size_t n = size * count;
+    if (body->Bytes->size() + n > body->Max) {
+        body->TooLarge = true;
+        return 0;  // stops the transfer
+    }
+    body->Bytes->insert(body->Bytes->end(), data, data + n);
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Body*>(user)->Cancel->load() ? 1 : 0;
+}
+
+// One GET, start to end, on the calling thread.
+WebResponse Transfer(const std::string& url, const WebOptions& options, const std::atomic<bool>& cancel) {
+    WebResponse response;
+    response.Url = url;
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) {
+        response.Error = "the web library did not start";
+        return response;
+    }
+    Body body{&response.Bytes, options.MaxBytes, false, &cancel};
+    char error[CURL_ERROR_SIZE] = {};
+    const auto timeoutMs = static_cast<long>(options.TimeoutSeconds * 1000);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.MaxBytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &body);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Velmora");
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.Status);
+    curl_easy_cleanup(curl);
+    if (body.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        response.Error = "larger than " + std::to_string(options.MaxBytes) + " bytes";
+    } else if (code != CURLE_OK) {
+        response.Error = error[0] != '\0' ? error : curl_easy_strerror(code);
+    } else if (response.Status < 200 || response.Status > 299) {
+        // An error page is not what was asked for.
+        response.Error = "HTTP status " + std::to_string(response.Status);
+    }
+    if (!response.Error.empty()) response.Bytes.clear();
+    return response;
+}
+
+// The address as a log line shows it: short and on one line.
+std::string Shown(const std::string& url) {
+    std::string shown = url.substr(0, 200);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return url.size() > 200 ? shown + "..." : shown;
+}
+
+}  // namespace
+
+WebClient::WebClient(Scene& scene)
+    : _scene(scene), _token(std::make_shared<Token>(Token{this})), _cancel(std::make_shared<std::atomic<bool>>(false)) {
+    // Not thread-safe in libcurl: done once, here on the main thread, before any worker starts.
+    static const bool started = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!started) DebugLog::Error("The web library did not start; web requests will fail");
+}
+
+WebClient::~WebClient() {
+    _cancel->store(true);
+    _token.reset();
+    for (auto& [id, worker] : _workers) worker.Thread.join();
+}
+
+bool WebClient::IsWebAddress(const std::string& url) {
+    std::string head = url.substr(0, 8);
+    for (char& c : head)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (const std::string_view prefix : {"http://", "https://"})
+        if (url.size() > prefix.size() && head.starts_with(prefix)) return true;
+    return false;
+}
+
+void WebClient::Get(const std::string& url, const WebOptions& options, Callback done) {
+    const uint64_t id = _next++;
+    std::weak_ptr<Token> token = _token;
+    if (!IsWebAddress(url)) {
+        ++_refused;
+        WebResponse refused;
+        refused.Url = url;
+        refused.Error = url.empty() ? "no address" : "not an http or https address";
+        _scene.Post([token, refused = std::move(refused), done = std::move(done)] {
+            auto alive = token.lock();
+            if (!alive) return;
+            --alive->Client->_refused;
+            DebugLog::Warning("Web request " + Shown(refused.Url) + " refused: " + refused.Error);
+            done(refused);
+        });
+        return;
+    }
+    Took(+1);
+    Worker& worker = _workers[id];
+    worker.Done = std::move(done);
+    worker.Thread = std::thread([token, id, url, options, cancel = _cancel, scene = &_scene] {
+        WebResponse response;
+        try {
+            response = Transfer(url, options, *cancel);
+        } catch (const std::exception& e) {  // out of memory: a failed request, not a dead game
+            response = WebResponse{url, {}, e.what(), 0};
+        }
+        scene->Post([token, id, response = std::move(response)] {
+            if (auto alive = token.lock()) alive->Client->Deliver(id, response);
+        });
+        Took(-1);
+    });
+}
+
+void WebClient::Deliver(uint64_t id, const WebResponse& response) {
+    auto it = _workers.find(id);
+    if (it == _workers.end()) return;
+    it->second.Thread.join();  // it has posted this result and is ending
+    Callback done = std::move(it->second.Done);
+    _workers.erase(it);
+    if (!response.Error.empty()) DebugLog::Warning("Web request " + Shown(response.Url) + " failed: " + response.Error);
+    done(response);
+}
+
+size_t WebClient::InFlight() {
+    Flight& flight = Flights();
+    std::lock_guard lock(flight.Mutex);
+    return flight.Count;
+}
+
+bool WebClient::WaitIdle(std::chrono::milliseconds timeout) {
+    Flight& flight = Flights();
+    std::unique_lock lock(flight.Mutex);
+    return flight.Idle.wait_for(lock, timeout, [&flight] { return flight.Count == 0; });
+}
+
+}  // namespace velmora
