@@ -19,6 +19,7 @@
 #include "game/state/Profile.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Clock.hpp"
+#include "platform/DataFolder.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/Localization.hpp"
@@ -70,6 +71,11 @@ protected:
         Table.LoadFolder(std::filesystem::path(VELMORA_ASSETS_DIR) / "localization");
         SetCurrentLocalization(&Table);
         SystemServices::SetUrlOpener(&Opener);
+        // A data folder of the test's own: what the game keeps there never reaches the player's.
+        std::string folder = (std::filesystem::temp_directory_path() / "velmora_game_XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        _dataFolder = folder;
+        DataFolder::SetOverride(folder);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string("velmora_engine_") + info->test_suite_name() + "_" + info->name() + ".txt";
         for (char& c : name)
@@ -100,6 +106,8 @@ protected:
         GameLog::SetRussian(false);
         std::filesystem::remove(_logPath);
         SystemServices::SetUrlOpener(nullptr);
+        DataFolder::SetOverride("");
+        std::filesystem::remove_all(_dataFolder);
         SetCurrentLocalization(nullptr);
         SetCurrentAudio(nullptr);
         SetCurrentPreferences(nullptr);
@@ -195,6 +203,7 @@ protected:
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> _savedEnv;
     std::string _logPath;
+    std::filesystem::path _dataFolder;
 };
 
 }  // namespace velmora::testing
