@@ -140,7 +140,8 @@ void WebClient::Get(const std::string& url, const WebOptions& options, Callback 
             auto alive = token.lock();
             if (!alive) return;
             --alive->Client->_refused;
-            DebugLog::Warning("Web request " + Shown(refused.Url) + " refused: " + refused.Error);
+            // No address is a setting (nothing to download), not a fault worth a warning.
+            if (!refused.Url.empty()) DebugLog::Warning("Web request " + Shown(refused.Url) + " refused: " + refused.Error);
             done(refused);
         });
         return;
