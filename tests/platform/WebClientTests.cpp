@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <zlib.h>
@@ -59,6 +60,28 @@ TEST_F(WebClientTest, TheResultComesBackOnTheFrameLoopOnly) {
     EXPECT_EQ(client.Pending(), 0u);
     World.Frame(1.0 / 30);
     EXPECT_EQ(Results.size(), 1u);
+}
+
+TEST_F(WebClientTest, ResultsComeBackInTheOrderTheRequestsFinish) {
+    Server.Set("/first", LocalHttpServer::Reply{200, "first", {}, true, false, true});
+    Server.Set("/second", "second");
+    WebClient client(World);
+    client.Get(Server.Url("/first"), {}, Keep);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (Server.Hits("/first") == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    client.Get(Server.Url("/second"), {}, Keep);
+    // The first is held at the server: the second finishes and comes back alone.
+    while (Results.empty() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        World.Frame(1.0 / 30);
+    }
+    ASSERT_EQ(Results.size(), 1u);
+    EXPECT_EQ(Results[0].Text(), "second");
+    Server.Release("/first");
+    Settle();
+    ASSERT_EQ(Results.size(), 2u);
+    EXPECT_EQ(Results[1].Text(), "first");
 }
 
 TEST_F(WebClientTest, AddressesOtherThanHttpAndHttpsAreNeverTransferred) {

@@ -2,7 +2,7 @@
 // A small HTTP/1.1 server for the tests, on 127.0.0.1 at a port the system picks: one thread
 // accepts, one thread a connection answers GET requests from a table of paths (anything else
 // is a 404) and closes the connection. A reply may hang instead, until the client gives up or
-// the server stops.
+// the server stops, or be held until the test releases it.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -12,6 +12,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@ public:
         std::vector<std::pair<std::string, std::string>> Headers;
         bool WithLength = true;  // false: the body runs to the end of the connection
         bool Hang = false;       // never answer
+        bool Held = false;       // answer once the path is released
     };
 
     LocalHttpServer() {
@@ -66,6 +68,12 @@ public:
     // A redirect to `location`.
     void Redirect(const std::string& path, const std::string& location) {
         Set(path, Reply{302, "", {{"Location", location}}, true, false});
+    }
+
+    // Lets the held replies of the path go out.
+    void Release(const std::string& path) {
+        std::lock_guard lock(_mutex);
+        _released.insert(path);
     }
 
     std::string Url(std::string_view path) const { return "http://127.0.0.1:" + std::to_string(_port) + std::string(path); }
@@ -115,6 +123,7 @@ private:
                 ++_hits[path];
                 if (auto it = _replies.find(path); it != _replies.end()) reply = it->second;
             }
+            while (reply.Held && !_stop && !IsReleased(path)) poll(nullptr, 0, 5);
             if (reply.Hang) {
                 // Until the client gives up (it hangs up: readable with no data) or the server stops.
                 while (WaitReadable(client) && recv(client, buffer, sizeof buffer, 0) > 0) {
@@ -128,6 +137,11 @@ private:
         }
         shutdown(client, SHUT_RDWR);
         close(client);
+    }
+
+    bool IsReleased(const std::string& path) const {
+        std::lock_guard lock(_mutex);
+        return _released.contains(path);
     }
 
     static void SendAll(int client, const std::string& data) {
@@ -147,6 +161,7 @@ private:
     mutable std::mutex _mutex;
     std::map<std::string, Reply> _replies;
     std::map<std::string, int> _hits;
+    std::set<std::string> _released;
 };
 
 }  // namespace velmora::testing
