@@ -4,6 +4,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core \
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libpng-dev \
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+# The certificates that https downloads are verified against (only recommended by libcurl).
+PACKAGES += ca-certificates
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
