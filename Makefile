@@ -6,6 +6,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
 # The certificates that https downloads are verified against (only recommended by libcurl).
 PACKAGES += ca-certificates
+# The tests' own TLS server.
+PACKAGES += libssl-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
