@@ -57,7 +57,7 @@ protected:
         return shown;
     }
 
-    static constexpr Colour Red{255, 0, 0}, Blue{0, 0, 255}, Green{0, 160, 0}, Grey{90, 90, 90};
+    static constexpr Colour Red{255, 0, 0}, Blue{0, 0, 255}, Green{0, 160, 0};
 };
 
 TEST_F(AdShareTest, FirstStartDownloadsTheListAndIconsStoresThemAndFillsTheButtons) {
