@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -28,6 +29,7 @@ namespace {
 class SelfSignedServer {
 public:
     SelfSignedServer() {
+        setenv("no_proxy", "127.0.0.1", 1);  // straight to this server, whatever the machine's proxy
         _key = EVP_EC_gen("P-256");
         _cert = X509_new();
         ASN1_INTEGER_set(X509_get_serialNumber(_cert), 1);

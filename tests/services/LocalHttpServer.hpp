@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <set>
@@ -34,6 +35,8 @@ public:
     };
 
     LocalHttpServer() {
+        // A proxy set for the machine must not stand between the tests and their server.
+        setenv("no_proxy", "127.0.0.1", 1);
         _listen = socket(AF_INET, SOCK_STREAM, 0);
         if (_listen < 0) throw std::runtime_error("no socket");
         sockaddr_in address{};
