@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 
 #include "platform/DebugLog.hpp"
@@ -106,17 +107,21 @@ std::string Shown(const std::string& url) {
 
 }  // namespace
 
-WebClient::WebClient(Scene& scene)
-    : _scene(scene), _token(std::make_shared<Token>(Token{this})), _cancel(std::make_shared<std::atomic<bool>>(false)) {
+WebClient::WebClient(Scene& scene) : _scene(scene), _token(std::make_shared<Token>(Token{this})), _jobs(std::make_shared<Jobs>()) {
     // Not thread-safe in libcurl: done once, here on the main thread, before any worker starts.
     static const bool started = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!started) DebugLog::Error("The web library did not start; web requests will fail");
 }
 
 WebClient::~WebClient() {
-    _cancel->store(true);
+    {
+        std::lock_guard lock(_jobs->Mutex);
+        _jobs->Cancel = true;
+        Took(-static_cast<long>(_jobs->Queue.size()));
+        _jobs->Queue.clear();
+    }
     _token.reset();
-    for (auto& [id, worker] : _workers) worker.Thread.join();
+    for (std::thread& worker : _threads) worker.join();
 }
 
 bool WebClient::IsWebAddress(const std::string& url) {
@@ -130,46 +135,64 @@ bool WebClient::IsWebAddress(const std::string& url) {
 
 void WebClient::Get(const std::string& url, const WebOptions& options, Callback done) {
     const uint64_t id = _next++;
-    std::weak_ptr<Token> token = _token;
+    _callbacks[id] = std::move(done);
     if (!IsWebAddress(url)) {
-        ++_refused;
         WebResponse refused;
         refused.Url = url;
         refused.Error = url.empty() ? "no address" : "not an http or https address";
-        _scene.Post([token, refused = std::move(refused), done = std::move(done)] {
-            auto alive = token.lock();
-            if (!alive) return;
-            --alive->Client->_refused;
-            // No address is a setting (nothing to download), not a fault worth a warning.
-            if (!refused.Url.empty()) DebugLog::Warning("Web request " + Shown(refused.Url) + " refused: " + refused.Error);
-            done(refused);
+        std::weak_ptr<Token> token = _token;
+        _scene.Post([token, id, refused = std::move(refused)] {
+            if (auto alive = token.lock()) alive->Client->Deliver(id, refused);
         });
         return;
     }
     Took(+1);
-    Worker& worker = _workers[id];
-    worker.Done = std::move(done);
-    worker.Thread = std::thread([token, id, url, options, cancel = _cancel, scene = &_scene] {
+    std::lock_guard lock(_jobs->Mutex);
+    _jobs->Queue.push_back(Job{id, url, options});
+    if (_jobs->Running >= MaxWorkers) return;  // a running worker takes it next
+    if (_jobs->Running == 0) {
+        // Every earlier worker has ended (or is returning): collect their threads.
+        for (std::thread& worker : _threads) worker.join();
+        _threads.clear();
+    }
+    ++_jobs->Running;
+    _threads.emplace_back([jobs = _jobs, token = std::weak_ptr<Token>(_token), scene = &_scene] { Work(*jobs, token, *scene); });
+}
+
+// A worker: takes the queued requests one after another until none is left.
+void WebClient::Work(Jobs& jobs, const std::weak_ptr<Token>& token, Scene& scene) {
+    for (;;) {
+        Job job;
+        {
+            std::lock_guard lock(jobs.Mutex);
+            if (jobs.Queue.empty() || jobs.Cancel) {
+                --jobs.Running;
+                return;
+            }
+            job = std::move(jobs.Queue.front());
+            jobs.Queue.pop_front();
+        }
         WebResponse response;
         try {
-            response = Transfer(url, options, *cancel);
+            response = Transfer(job.Url, job.Options, jobs.Cancel);
         } catch (const std::exception& e) {  // out of memory: a failed request, not a dead game
-            response = WebResponse{url, {}, e.what(), 0};
+            response = WebResponse{job.Url, {}, e.what(), 0};
         }
-        scene->Post([token, id, response = std::move(response)] {
+        scene.Post([token, id = job.Id, response = std::move(response)] {
             if (auto alive = token.lock()) alive->Client->Deliver(id, response);
         });
         Took(-1);
-    });
+    }
 }
 
 void WebClient::Deliver(uint64_t id, const WebResponse& response) {
-    auto it = _workers.find(id);
-    if (it == _workers.end()) return;
-    it->second.Thread.join();  // it has posted this result and is ending
-    Callback done = std::move(it->second.Done);
-    _workers.erase(it);
-    if (!response.Error.empty()) DebugLog::Warning("Web request " + Shown(response.Url) + " failed: " + response.Error);
+    auto it = _callbacks.find(id);
+    if (it == _callbacks.end()) return;
+    Callback done = std::move(it->second);
+    _callbacks.erase(it);
+    // No address is a setting (nothing to download), not a fault worth a warning.
+    if (!response.Error.empty() && !response.Url.empty())
+        DebugLog::Warning("Web request " + Shown(response.Url) + " failed: " + response.Error);
     done(response);
 }
 

@@ -8,9 +8,11 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +38,8 @@ struct WebOptions {
 class WebClient {
 public:
     using Callback = std::function<void(const WebResponse&)>;
+    // Transfers of one client at a time; more wait their turn (a list may name many icons).
+    static constexpr int MaxWorkers = 4;
 
     // Results are handed to `scene`'s frame loop; the client must not outlive the scene.
     explicit WebClient(Scene& scene);
@@ -50,12 +54,12 @@ public:
     // calls back, in a later frame).
     void Get(const std::string& url, const WebOptions& options, Callback done);
     // Requests of this client whose result has not been handed over yet.
-    size_t Pending() const { return _workers.size() + _refused; }
+    size_t Pending() const { return _callbacks.size(); }
 
-    // Requests of every client still transferring (their result not yet posted).
+    // Requests of every client waiting or transferring (their result not yet posted).
     static size_t InFlight();
-    // Waits up to `timeout` of real time until no request is transferring; false when some
-    // still are.
+    // Waits up to `timeout` of real time until no request is waiting or transferring; false
+    // when some still are.
     static bool WaitIdle(std::chrono::milliseconds timeout);
     // http:// or https:// followed by something.
     static bool IsWebAddress(const std::string& url);
@@ -64,17 +68,26 @@ private:
     struct Token {
         WebClient* Client;
     };
+    struct Job {
+        uint64_t Id = 0;
+        std::string Url;
+        WebOptions Options;
+    };
+    // What the workers share with the client.
+    struct Jobs {
+        std::mutex Mutex;
+        std::deque<Job> Queue;
+        int Running = 0;
+        std::atomic<bool> Cancel{false};
+    };
+    static void Work(Jobs& jobs, const std::weak_ptr<Token>& token, Scene& scene);
     void Deliver(uint64_t id, const WebResponse& response);
 
     Scene& _scene;
     std::shared_ptr<Token> _token;
-    std::shared_ptr<std::atomic<bool>> _cancel;
-    struct Worker {
-        std::thread Thread;
-        Callback Done;
-    };
-    std::map<uint64_t, Worker> _workers;
-    size_t _refused = 0;
+    std::shared_ptr<Jobs> _jobs;
+    std::vector<std::thread> _threads;
+    std::map<uint64_t, Callback> _callbacks;
     uint64_t _next = 1;
 };
 

@@ -84,6 +84,38 @@ TEST_F(WebClientTest, ResultsComeBackInTheOrderTheRequestsFinish) {
     EXPECT_EQ(Results[1].Text(), "first");
 }
 
+TEST_F(WebClientTest, AtMostFourTransfersRunAtOnceAndTheRestWaitTheirTurn) {
+    const std::vector<std::string> paths{"/0", "/1", "/2", "/3", "/4", "/5"};
+    for (const std::string& path : paths) Server.Set(path, LocalHttpServer::Reply{200, path, {}, true, false, true});
+    auto hits = [&] {
+        int total = 0;
+        for (const std::string& path : paths) total += Server.Hits(path);
+        return total;
+    };
+    WebClient client(World);
+    for (const std::string& path : paths) client.Get(Server.Url(path), {}, Keep);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (hits() < WebClient::MaxWorkers && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(WebClient::WaitIdle(std::chrono::milliseconds(100)));
+    EXPECT_EQ(hits(), 4);
+    EXPECT_EQ(WebClient::InFlight(), 6u);  // the waiting ones count as in flight
+    for (const std::string& path : paths) Server.Release(path);
+    Settle();
+    EXPECT_EQ(Results.size(), 6u);
+}
+
+TEST_F(WebClientTest, AClientThatGoesTakesItsWaitingRequestsAlong) {
+    for (const char* path : {"/0", "/1", "/2", "/3", "/4"}) Server.Set(path, LocalHttpServer::Reply{200, "", {}, true, true});
+    {
+        WebClient client(World);
+        for (const char* path : {"/0", "/1", "/2", "/3", "/4"}) client.Get(Server.Url(path), WebOptions{1024, 60}, Keep);
+    }
+    EXPECT_EQ(WebClient::InFlight(), 0u);
+    World.Frame(1.0 / 30);
+    EXPECT_TRUE(Results.empty());
+}
+
 TEST_F(WebClientTest, AddressesOtherThanHttpAndHttpsAreNeverTransferred) {
     WebClient client(World);
     for (const char* address : {"", "file:///etc/passwd", "ftp://127.0.0.1/x", "javascript:alert(1)", "http:/x", "gopher://h"})
