@@ -427,6 +427,22 @@ TEST_F(AdShareTest, AnUpdateReplacesTheOldIconsAndList) {
     EXPECT_EQ(Shown(1).at("Beta").second, Blue);
 }
 
+TEST_F(AdShareTest, AFailedUpdateLeavesTheButtonsWithWhatTheStoredListPutOnThem) {
+    Serve({{"Alpha", "https://store.example/alpha", "/a.png", Red}});
+    LoadServed(1);
+    StartAndSettle();
+    Server.Set("/list.json", LocalHttpServer::Reply{503, "busy", {}, true, false});
+    SetUpdatedAgo(TimeSpan::FromSeconds(7 * 86400));
+    const auto stamp = UpdateTimeText();
+    Restart(1);
+    StartAndSettle();
+    EXPECT_EQ(Server.Hits("/list.json"), 2);
+    EXPECT_TRUE(AdShare::AdParamsList.empty());  // the update emptied the list, not the buttons
+    EXPECT_EQ(Shown(1).at("Alpha").first, "https://store.example/alpha");
+    EXPECT_EQ(UpdateTimeText(), stamp);
+    EXPECT_TRUE(Stored("Data.json") && Stored("a.png"));
+}
+
 TEST(AdShareIconName, IsThePlainLastSegmentOfTheAddress) {
     const std::pair<std::optional<std::string>, std::optional<std::string>> cases[] = {
         {"http://h/icons/a.png", "a.png"},
