@@ -5,6 +5,10 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libpng-dev \
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
   dpkg-dev file desktop-file-utils libdbus-1-dev dbus-daemon
+# The certificates that https downloads are verified against (only recommended by libcurl).
+PACKAGES += ca-certificates
+# The tests' own TLS server.
+PACKAGES += libssl-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 

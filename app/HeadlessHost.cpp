@@ -31,6 +31,7 @@
 #include "platform/SqlitePreferences.hpp"
 #include "platform/SystemServices.hpp"
 #include "game/state/TimeHelper.hpp"
+#include "platform/WebClient.hpp"
 
 namespace velmora {
 
@@ -108,7 +109,7 @@ const char* HeadlessHost::Usage() {
            "                [--utc-offset +03:00] [--lang English|Russian] [--scene FILE] [--test-components]\n"
            "commands: call TYPE.METHOD [ARG] | press TYPE[.FIELD] | advance S | sleep S | pause | resume |\n"
            "          clock ISO8601 | back | restart | set KEY VALUE | label TYPE.FIELD[i] | enabled TYPE.FIELD |\n"
-           "          sprite TYPE.FIELD | profile KEY | pref KEY | dump | notifications | analytics\n"
+           "          sprite TYPE.FIELD | profile KEY | pref KEY | dump | notifications | analytics | netwait\n"
            "          (TYPE may be TYPE:KEY)\n"
            "          services list|pick N|delete N|close|signout|signin accept|decline|fail |\n"
            "          services fail CALL STATUS [AFTER] | services hang CALL [AFTER] | services clear |\n"
@@ -355,7 +356,7 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
         std::string name(arg);
         if (command == "label") {
             auto* label = dynamic_cast<Label*>(r.C);
-            if (!label) label = r.O->GetComponent<Label>();
+            if (!label) label = r.O->GetComponentInChildren<Label>(true);  // a button's caption
             if (!label) throw ScriptError(name + " is not a label");
             Print(name + "\t" + OneLine(label->GetText()));
         } else if (command == "sprite") {
@@ -394,6 +395,12 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
     } else if (command == "analytics") {
         need(arg.empty(), "analytics");
         PrintAnalytics();
+    } else if (command == "netwait") {
+        need(arg.empty(), "netwait");
+        // Real time, so that a script that downloads sees the same frames on every run.
+        if (!WebClient::WaitIdle(std::chrono::seconds(10)))
+            std::cerr << "netwait: " << WebClient::InFlight() << " web requests still running after 10 s\n";
+        RunFrame(FrameSeconds);
     } else if (command == "dump") {
         need(arg.empty(), "dump");
         Print(Dump());

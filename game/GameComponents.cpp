@@ -16,6 +16,7 @@
 #include "game/engine/TouchSlider.hpp"
 #include "game/services/AnalyticsManager.hpp"
 #include "game/services/GamesServicesClient.hpp"
+#include "game/services/AdShare.hpp"
 #include "game/shop/GameShop.hpp"
 #include "game/state/Data.hpp"
 #include "game/state/Profile.hpp"
@@ -69,6 +70,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<AnalyticsManager>("AnalyticsManager");
     // Game services: the screens of the local backend.
     registry.Register<GameServicesScreens>("GameServicesScreens");
+    // Cross-promotion.
+    registry.Register<AdShare>("AdShare");
 
     // A profile that does not load says so in the comment line.
     Profile::SetLoadErrorHandler([](const std::string& commentKey) {
@@ -82,6 +85,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
         Engine::ClearStaticCaches();
         Profile::SetProfileData({});
         GamesServicesClient::Reset();
+        AdShare::AdParamsList.clear();
+        AdShare::_json.clear();
     });
 }
 

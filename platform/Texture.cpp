@@ -1,36 +1,32 @@
 #include "platform/Texture.hpp"
 
-#include <png.h>
-
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "platform/AssetsFolder.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/FieldTable.hpp"
+#include "platform/Picture.hpp"
 
 namespace velmora {
 
 bool Texture::LoadImage(std::span<const uint8_t> png) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
-        DebugLog::Warning("Texture on \"" + Object().Name() + "\": not a PNG image (" + image.message + ")");
+    std::string error;
+    std::optional<Picture> picture = Picture::DecodePng(png, &error);
+    if (!picture) {
+        DebugLog::Warning("Texture on \"" + Object().Name() + "\": " + error);
         return false;
     }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        DebugLog::Warning("Texture on \"" + Object().Name() + "\": damaged PNG image (" + image.message + ")");
-        png_image_free(&image);
-        return false;
-    }
-    _pixelWidth = static_cast<int>(image.width);
-    _pixelHeight = static_cast<int>(image.height);
-    _pixels = std::move(pixels);
+    SetPicture(*picture);
     return true;
+}
+
+void Texture::SetPicture(const Picture& picture) {
+    _pixelWidth = picture.Width;
+    _pixelHeight = picture.Height;
+    // A new buffer, never the old one reused: the renderer uploads again when the address changes.
+    std::vector<uint8_t> pixels = picture.Rgba;
+    _pixels = std::move(pixels);
 }
 
 void Texture::Awake() {

@@ -10,6 +10,8 @@
 
 namespace velmora {
 
+struct Picture;
+
 class Texture : public Widget {
 public:
     std::string Image;  // a path under assets/ ("icons/more.png"); empty: none
@@ -17,6 +19,8 @@ public:
     // Replaces the pixels with the decoded PNG; false (logged, pixels unchanged) when the
     // bytes are not a readable PNG.
     bool LoadImage(std::span<const uint8_t> png);
+    // Replaces the pixels with a copy of the picture's.
+    void SetPicture(const Picture& picture);
     int PixelWidth() const { return _pixelWidth; }
     int PixelHeight() const { return _pixelHeight; }
     const std::vector<uint8_t>& Pixels() const { return _pixels; }

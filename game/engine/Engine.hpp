@@ -129,6 +129,11 @@ public:
     std::string LeaderbordLevelVip = "leaderboard_level_vip";
     // Settings: where the debug button's log mail goes.
     std::string SupportAddress = "support@velmora.example";
+    // Cross-promotion: the store pages of this game, of the maker's apps and of two sibling games.
+    std::string StoreLink = "https://store.velmora.example/apps/velmora";
+    std::string MoreAppsLink = "https://store.velmora.example/developer/velmora";
+    std::string SisterGameOneLink = "https://store.velmora.example/apps/velmora-sister-one";
+    std::string SisterGameTwoLink = "https://store.velmora.example/apps/velmora-sister-two";
 
     // ---- Constants ----
 
@@ -482,6 +487,12 @@ public:
     static void CancelAllNotifications();
 
     // ---- Cross-promotion (EngineCrossPromotion.cpp) ----
+
+    // The store buttons: each opens its link with the system.
+    void OpenStore();
+    void MoreApps();
+    void OpenSisterGameOne();
+    void OpenSisterGameTwo();
 
 private:
     // Schedules `task` through the TaskScheduler; a scene without one is logged and skipped.

@@ -103,6 +103,11 @@ void Engine::Describe(FieldTable<Engine>& f) {
     f.Field("LeaderbordVip", &Engine::LeaderbordVip);
     f.Field("LeaderbordLevel", &Engine::LeaderbordLevel);
     f.Field("LeaderbordLevelVip", &Engine::LeaderbordLevelVip);
+    // Cross-promotion.
+    f.Field("StoreLink", &Engine::StoreLink);
+    f.Field("MoreAppsLink", &Engine::MoreAppsLink);
+    f.Field("SisterGameOneLink", &Engine::SisterGameOneLink);
+    f.Field("SisterGameTwoLink", &Engine::SisterGameTwoLink);
 }
 
 void Engine::BindMethods(MethodTable<Engine>& m) {
@@ -182,6 +187,11 @@ void Engine::BindMethods(MethodTable<Engine>& m) {
     m.Bind("GameServicesLeaderboard", &Engine::GameServicesLeaderboard);
     m.Bind("OpenLeaderboard", &Engine::OpenLeaderboard);
     m.Bind("ShowLeaderboardUI", &Engine::ShowLeaderboardUI);
+    // Cross-promotion.
+    m.Bind("OpenStore", &Engine::OpenStore);
+    m.Bind("MoreApps", &Engine::MoreApps);
+    m.Bind("OpenSisterGameOne", &Engine::OpenSisterGameOne);
+    m.Bind("OpenSisterGameTwo", &Engine::OpenSisterGameTwo);
 }
 
 }  // namespace velmora

@@ -19,6 +19,7 @@
 #include "game/state/Profile.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Clock.hpp"
+#include "platform/DataFolder.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/Localization.hpp"
@@ -71,6 +72,11 @@ protected:
         Table.LoadFolder(std::filesystem::path(VELMORA_ASSETS_DIR) / "localization");
         SetCurrentLocalization(&Table);
         SystemServices::SetUrlOpener(&Opener);
+        // A data folder of the test's own: what the game keeps there never reaches the player's.
+        std::string folder = (std::filesystem::temp_directory_path() / "velmora_game_XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        _dataFolder = folder;
+        DataFolder::SetOverride(folder);
         _logFolder.emplace("velmora-engine");
         _logPath = (*_logFolder / "game-log.txt").string();
         GameLog::SetLogFileForTest(_logPath);
@@ -96,6 +102,8 @@ protected:
         GameLog::SetRussian(false);
         _logFolder.reset();
         SystemServices::SetUrlOpener(nullptr);
+        DataFolder::SetOverride("");
+        std::filesystem::remove_all(_dataFolder);
         SetCurrentLocalization(nullptr);
         SetCurrentAudio(nullptr);
         SetCurrentPreferences(nullptr);
@@ -192,6 +200,7 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> _savedEnv;
     std::optional<UniqueTempFolder> _logFolder;
     std::string _logPath;
+    std::filesystem::path _dataFolder;
 };
 
 }  // namespace velmora::testing

@@ -1,0 +1,301 @@
+#include "game/services/AdShare.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "game/economy/Extensions.hpp"
+#include "game/state/Md5.hpp"
+#include "game/ui/GameButton.hpp"
+#include "platform/Clock.hpp"
+#include "platform/DataFolder.hpp"
+#include "platform/DebugLog.hpp"
+#include "platform/FieldTable.hpp"
+#include "platform/Label.hpp"
+#include "platform/MethodTable.hpp"
+#include "platform/Preferences.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/SqlitePreferences.hpp"
+#include "platform/SystemServices.hpp"
+#include "platform/Texture.hpp"
+#include "platform/WebClient.hpp"
+
+namespace velmora {
+
+namespace {
+
+constexpr int64_t UpdateDays = 7;
+
+// Outside text as a log line shows it: short and on one line.
+std::string Shown(std::string_view text) {
+    std::string shown(text.substr(0, 200));
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return text.size() > 200 ? shown + "..." : shown;
+}
+
+std::filesystem::path InDataFolder(std::string_view name) { return std::filesystem::path(DataFolder::Path()) / name; }
+
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.filename().string());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("cannot read " + path.filename().string());
+    return bytes;
+}
+
+void WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + path.filename().string());
+}
+
+std::span<const uint8_t> AsBytes(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+AdShare::AdShare() = default;
+AdShare::~AdShare() = default;
+
+std::optional<AdShare::AdParams> AdShare::AdParams::FromJson(const nlohmann::json& node) {
+    if (!node.is_object()) return std::nullopt;
+    AdParams entry;
+    const std::pair<const char*, std::optional<std::string>*> keys[] = {
+        {"Text", &entry.Text}, {"GooglePlay", &entry.GooglePlay}, {"AppStore", &entry.AppStore}, {"Icon", &entry.Icon}};
+    for (const auto& [key, field] : keys) {
+        auto it = node.find(key);
+        if (it == node.end()) continue;
+        if (!it->is_string()) return std::nullopt;
+        *field = it->get<std::string>();
+    }
+    return entry;
+}
+
+std::vector<AdShare::AdParams> AdShare::ReadList(std::string_view text) {
+    const nlohmann::json list = nlohmann::json::parse(text);
+    std::vector<AdParams> entries;
+    if (!list.is_array()) {
+        DebugLog::Warning(std::string("Ads data is not a JSON array but ") + list.type_name() + "; no entries");
+        return entries;
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (auto entry = AdParams::FromJson(list[i])) {
+            entries.push_back(std::move(*entry));
+        } else {
+            DebugLog::Warning("Ads data: entry " + std::to_string(i) +
+                              " skipped, not an object with string values of Text, GooglePlay, AppStore and Icon");
+        }
+    }
+    return entries;
+}
+
+std::optional<std::string> AdShare::IconFileName(const std::optional<std::string>& icon) {
+    if (!icon) return std::nullopt;
+    const size_t slash = icon->rfind('/');
+    std::string name = slash == std::string::npos ? *icon : icon->substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '\\') return std::nullopt;
+    const std::string_view prefs = SqlitePreferences::FileName;
+    // The preferences database and SQLite's files beside it start with its name.
+    if (name == AdsFileName || name == LogFileName || std::string_view(name).starts_with(prefs)) return std::nullopt;
+    return name;
+}
+
+const std::string& AdShare::UpdateTimeKey() {
+    static const std::string key = Md5::Encode("UpdateTimeTicks");
+    return key;
+}
+
+DateTime AdShare::GetUpdateTime() {
+    const std::optional<std::string> text = CurrentPreferences().GetString(UpdateTimeKey());
+    if (!text) return DateTime();
+    int64_t ticks = 0;
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), ticks);
+    if (ec != std::errc() || end != text->data() + text->size() || ticks < 0 || ticks > DateTime::MaxTicks) {
+        DebugLog::Warning("Ads update time \"" + Shown(*text) + "\" is not a tick count; taken as never");
+        return DateTime();
+    }
+    return DateTime(ticks);
+}
+
+void AdShare::SetUpdateTime(DateTime value) {
+    IPreferences& prefs = CurrentPreferences();
+    prefs.SetString(UpdateTimeKey(), std::to_string(value.Ticks()));
+    prefs.Flush();
+}
+
+void AdShare::Start() {
+    try {
+        LoadData();
+    } catch (const std::exception& e) {
+        // A stored list or icon that cannot be read ends the start steps here.
+        DebugLog::Warning(std::string("Ads data cannot be loaded: ") + e.what());
+        return;
+    }
+    SetAdButtons();
+    const TimeSpan since = CurrentClock().UtcNow() - GetUpdateTime();
+    if (since.Ticks() >= UpdateDays * TimeSpan::TicksPerDay) UpdateData();
+    else LogFormat("Ads update skipped by timeout");
+}
+
+void AdShare::LoadData() {
+    const std::filesystem::path file = InDataFolder(AdsFileName);
+    if (!std::filesystem::exists(file)) return;
+    const std::vector<uint8_t> text = ReadFile(file);
+    for (AdParams& entry : ReadList(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()))) {
+        const std::optional<std::string> name = IconFileName(entry.Icon);
+        if (!name) throw std::runtime_error("an icon address without a plain file name: " + Shown(entry.Icon.value_or("")));
+        std::string error;
+        std::optional<Picture> picture = Picture::DecodePng(ReadFile(InDataFolder(*name)), &error);
+        if (!picture) throw std::runtime_error("icon " + *name + ": " + error);
+        entry.Texture = std::make_shared<const Picture>(std::move(*picture));
+        AdParamsList.push_back(std::move(entry));
+    }
+}
+
+void AdShare::SaveData() {
+    const std::filesystem::path file = InDataFolder(AdsFileName);
+    std::error_code error;
+    if (std::filesystem::exists(file, error)) {
+        try {
+            const std::vector<uint8_t> old = ReadFile(file);
+            for (const AdParams& entry : ReadList(std::string_view(reinterpret_cast<const char*>(old.data()), old.size())))
+                if (auto name = IconFileName(entry.Icon)) std::filesystem::remove(InDataFolder(*name), error);
+        } catch (const std::exception& e) {
+            DebugLog::Warning(std::string("Ads data: the old icons stay: ") + e.what());
+        }
+        std::filesystem::remove(file, error);
+    }
+    try {
+        WriteFile(file, AsBytes(_json));
+        for (const AdParams& entry : AdParamsList) {
+            const std::optional<std::string> name = IconFileName(entry.Icon);
+            if (!name || !entry.Texture) throw std::runtime_error("an entry without its icon");
+            const std::vector<uint8_t> png = entry.Texture->EncodePng();
+            if (png.empty()) throw std::runtime_error("icon " + *name + " cannot be encoded");
+            WriteFile(InDataFolder(*name), png);
+        }
+    } catch (const std::exception&) {
+        // A list whose icons are not all there would stop every later start at LoadData.
+        std::filesystem::remove(file, error);
+        throw;
+    }
+    SetUpdateTime(CurrentClock().UtcNow());
+}
+
+void AdShare::UpdateData() {
+    AdParamsList.clear();
+    Download(DataLink, &AdShare::OnDataLoad, static_cast<size_t>(std::max(MaxListBytes, 0)));
+}
+
+void AdShare::SetAdButtons() {
+    if (AdParamsList.size() < AdButtons.size()) return;
+    Extensions::Shuffle(AdParamsList);
+    std::erase_if(AdParamsList, [](const AdParams& entry) {
+        if (!entry.GooglePlay || entry.GooglePlay->empty()) return true;
+        if (SystemServices::IsAllowedUrl(*entry.GooglePlay)) return false;
+        DebugLog::Warning("Ads entry skipped, a store link the system may not open: " + Shown(*entry.GooglePlay));
+        return true;
+    });
+    if (AdParamsList.size() < AdButtons.size()) return;
+    for (size_t i = 0; i < AdButtons.size(); ++i) {
+        SceneObject* button = AdButtons[i];
+        if (button == nullptr) continue;
+        const AdParams& entry = AdParamsList[i];
+        if (auto* label = button->GetComponentInChildren<Label>(true)) Extensions::SetText(*label, entry.Text.value_or(""));
+        if (auto* gameButton = button->GetComponentInChildren<GameButton>(true)) {
+            gameButton->Listener = this;
+            gameButton->ListenerMethodUp = "OpenLink";
+            gameButton->Params = *entry.GooglePlay;
+        } else {
+            DebugLog::Warning("Ads button \"" + button->Name() + "\" has no GameButton");
+        }
+        if (auto* texture = button->GetComponentInChildren<Texture>(true); texture && entry.Texture)
+            texture->SetPicture(*entry.Texture);
+    }
+}
+
+void AdShare::Download(const std::string& address, void (AdShare::*callback)(const WebResponse&), size_t maxBytes) {
+    if (!_web) _web = std::make_unique<WebClient>(GetScene());
+    _web->Get(address, WebOptions{maxBytes, RequestTimeout}, [this, callback](const WebResponse& request) {
+        (this->*callback)(request);
+    });
+}
+
+void AdShare::OnDataLoad(const WebResponse& request) {
+    if (request.Bytes.empty()) {
+        LogFormat("Can't update ads data, no connection");
+        return;
+    }
+    _json = request.Text();
+    std::vector<AdParams> entries;
+    try {
+        entries = ReadList(_json);
+    } catch (const nlohmann::json::exception& e) {
+        DebugLog::Warning(std::string("Ads data is not JSON: ") + e.what());
+        return;
+    }
+    for (AdParams& entry : entries) {
+        AdParamsList.push_back(entry);
+        if (!IconFileName(entry.Icon)) {
+            // Its icon could not be stored: it counts as failed, and the update cannot complete.
+            DebugLog::Warning("Ads icon address without a plain file name: " + Shown(entry.Icon.value_or("")));
+            continue;
+        }
+        Download(*entry.Icon, &AdShare::OnIconLoad, static_cast<size_t>(std::max(MaxIconBytes, 0)));
+    }
+}
+
+void AdShare::OnIconLoad(const WebResponse& request) {
+    if (request.Bytes.empty()) return;
+    const auto matches = std::count_if(AdParamsList.begin(), AdParamsList.end(),
+                                       [&](const AdParams& entry) { return entry.Icon == request.Url; });
+    if (matches != 1) return;
+    std::string error;
+    std::optional<Picture> picture = Picture::DecodePng(request.Bytes, &error);
+    if (!picture) {
+        DebugLog::Warning("Ads icon " + Shown(request.Url) + " is not a picture: " + error);
+        return;
+    }
+    auto entry = std::find_if(AdParamsList.begin(), AdParamsList.end(),
+                              [&](const AdParams& e) { return e.Icon == request.Url; });
+    entry->Texture = std::make_shared<const Picture>(std::move(*picture));
+    if (!std::all_of(AdParamsList.begin(), AdParamsList.end(), [](const AdParams& e) { return e.Texture != nullptr; }))
+        return;
+    try {
+        SaveData();
+    } catch (const std::exception& e) {
+        DebugLog::Warning(std::string("Ads data cannot be stored: ") + e.what());
+        return;
+    }
+    SetAdButtons();
+    LogFormat("Ads data updated!");
+}
+
+void AdShare::OpenLink(const std::string& link) { SystemServices::OpenUrl(link); }
+
+size_t AdShare::PendingRequests() const { return _web ? _web->Pending() : 0; }
+
+void AdShare::Describe(FieldTable<AdShare>& f) {
+    f.Field("DataLink", &AdShare::DataLink);
+    f.Field("AdButtons", &AdShare::AdButtons);
+    f.Field("MaxListBytes", &AdShare::MaxListBytes);
+    f.Field("MaxIconBytes", &AdShare::MaxIconBytes);
+    f.Field("RequestTimeout", &AdShare::RequestTimeout);
+}
+
+void AdShare::BindMethods(MethodTable<AdShare>& m) {
+    m.Bind("OpenLink", &AdShare::OpenLink);
+    m.Bind("UpdateData", &AdShare::UpdateData);
+    m.Bind("SetAdButtons", &AdShare::SetAdButtons);
+}
+
+}  // namespace velmora

@@ -1,0 +1,211 @@
+#include "platform/WebClient.hpp"
+
+#include <curl/curl.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "platform/DebugLog.hpp"
+#include "platform/Scene.hpp"
+
+namespace velmora {
+
+namespace {
+
+struct Flight {
+    std::mutex Mutex;
+    std::condition_variable Idle;
+    size_t Count = 0;
+};
+
+Flight& Flights() {
+    static Flight flight;
+    return flight;
+}
+
+void Took(long delta) {
+    Flight& flight = Flights();
+    std::lock_guard lock(flight.Mutex);
+    flight.Count = static_cast<size_t>(static_cast<long>(flight.Count) + delta);
+    if (flight.Count == 0) flight.Idle.notify_all();
+}
+
+struct Body {
+    std::vector<uint8_t>* Bytes;
+    size_t Max;
+    bool TooLarge = false;
+    const std::atomic<bool>* Cancel;
+};
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto* body = static_cast<Body*>(user);
+    const size_t n = size * count;
+    if (body->Bytes->size() + n > body->Max) {
+        body->TooLarge = true;
+        return 0;  // stops the transfer
+    }
+    body->Bytes->insert(body->Bytes->end(), data, data + n);
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Body*>(user)->Cancel->load() ? 1 : 0;
+}
+
+// One GET, start to end, on the calling thread.
+WebResponse Transfer(const std::string& url, const WebOptions& options, const std::atomic<bool>& cancel) {
+    WebResponse response;
+    response.Url = url;
+    CURL* curl = curl_easy_init();
+    if (curl == nullptr) {
+        response.Error = "the web library did not start";
+        return response;
+    }
+    Body body{&response.Bytes, options.MaxBytes, false, &cancel};
+    char error[CURL_ERROR_SIZE] = {};
+    const auto timeoutMs = static_cast<long>(options.TimeoutSeconds * 1000);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.MaxBytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &body);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Velmora");
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.Status);
+    curl_easy_cleanup(curl);
+    if (body.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        response.Error = "larger than " + std::to_string(options.MaxBytes) + " bytes";
+    } else if (code != CURLE_OK) {
+        response.Error = error[0] != '\0' ? error : curl_easy_strerror(code);
+    } else if (response.Status < 200 || response.Status > 299) {
+        // An error page is not what was asked for.
+        response.Error = "HTTP status " + std::to_string(response.Status);
+    }
+    if (!response.Error.empty()) response.Bytes.clear();
+    return response;
+}
+
+// The address as a log line shows it: short and on one line.
+std::string Shown(const std::string& url) {
+    std::string shown = url.substr(0, 200);
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return url.size() > 200 ? shown + "..." : shown;
+}
+
+}  // namespace
+
+WebClient::WebClient(Scene& scene) : _scene(scene), _token(std::make_shared<Token>(Token{this})), _jobs(std::make_shared<Jobs>()) {
+    // Not thread-safe in libcurl: done once, here on the main thread, before any worker starts.
+    static const bool started = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!started) DebugLog::Error("The web library did not start; web requests will fail");
+}
+
+WebClient::~WebClient() {
+    {
+        std::lock_guard lock(_jobs->Mutex);
+        _jobs->Cancel = true;
+        Took(-static_cast<long>(_jobs->Queue.size()));
+        _jobs->Queue.clear();
+    }
+    _token.reset();
+    for (std::thread& worker : _threads) worker.join();
+}
+
+bool WebClient::IsWebAddress(const std::string& url) {
+    std::string head = url.substr(0, 8);
+    for (char& c : head)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (const std::string_view prefix : {"http://", "https://"})
+        if (url.size() > prefix.size() && head.starts_with(prefix)) return true;
+    return false;
+}
+
+void WebClient::Get(const std::string& url, const WebOptions& options, Callback done) {
+    const uint64_t id = _next++;
+    _callbacks[id] = std::move(done);
+    if (!IsWebAddress(url)) {
+        WebResponse refused;
+        refused.Url = url;
+        refused.Error = url.empty() ? "no address" : "not an http or https address";
+        std::weak_ptr<Token> token = _token;
+        _scene.Post([token, id, refused = std::move(refused)] {
+            if (auto alive = token.lock()) alive->Client->Deliver(id, refused);
+        });
+        return;
+    }
+    Took(+1);
+    std::lock_guard lock(_jobs->Mutex);
+    _jobs->Queue.push_back(Job{id, url, options});
+    if (_jobs->Running >= MaxWorkers) return;  // a running worker takes it next
+    if (_jobs->Running == 0) {
+        // Every earlier worker has ended (or is returning): collect their threads.
+        for (std::thread& worker : _threads) worker.join();
+        _threads.clear();
+    }
+    ++_jobs->Running;
+    _threads.emplace_back([jobs = _jobs, token = std::weak_ptr<Token>(_token), scene = &_scene] { Work(*jobs, token, *scene); });
+}
+
+// A worker: takes the queued requests one after another until none is left.
+void WebClient::Work(Jobs& jobs, const std::weak_ptr<Token>& token, Scene& scene) {
+    for (;;) {
+        Job job;
+        {
+            std::lock_guard lock(jobs.Mutex);
+            if (jobs.Queue.empty() || jobs.Cancel) {
+                --jobs.Running;
+                return;
+            }
+            job = std::move(jobs.Queue.front());
+            jobs.Queue.pop_front();
+        }
+        WebResponse response;
+        try {
+            response = Transfer(job.Url, job.Options, jobs.Cancel);
+        } catch (const std::exception& e) {  // out of memory: a failed request, not a dead game
+            response = WebResponse{job.Url, {}, e.what(), 0};
+        }
+        scene.Post([token, id = job.Id, response = std::move(response)] {
+            if (auto alive = token.lock()) alive->Client->Deliver(id, response);
+        });
+        Took(-1);
+    }
+}
+
+void WebClient::Deliver(uint64_t id, const WebResponse& response) {
+    auto it = _callbacks.find(id);
+    if (it == _callbacks.end()) return;
+    Callback done = std::move(it->second);
+    _callbacks.erase(it);
+    // No address is a setting (nothing to download), not a fault worth a warning.
+    if (!response.Error.empty() && !response.Url.empty())
+        DebugLog::Warning("Web request " + Shown(response.Url) + " failed: " + response.Error);
+    done(response);
+}
+
+size_t WebClient::InFlight() {
+    Flight& flight = Flights();
+    std::lock_guard lock(flight.Mutex);
+    return flight.Count;
+}
+
+bool WebClient::WaitIdle(std::chrono::milliseconds timeout) {
+    Flight& flight = Flights();
+    std::unique_lock lock(flight.Mutex);
+    return flight.Idle.wait_for(lock, timeout, [&flight] { return flight.Count == 0; });
+}
+
+}  // namespace velmora

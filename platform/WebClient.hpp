@@ -1,0 +1,94 @@
+#pragma once
+// Web requests. Each GET runs through libcurl on a worker thread of its own; its result comes
+// back on the frame loop through the scene's Post queue, so results arrive in the order the
+// requests finish. What is downloaded is outside input: only http and https (redirects too),
+// certificates verified, a size limit and a time-out for each request. A failed request (no
+// answer, an HTTP error status, too large, refused) comes back with no bytes and the reason.
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velmora {
+
+class Scene;
+
+struct WebResponse {
+    std::string Url;             // the address asked for (not where a redirect led)
+    std::vector<uint8_t> Bytes;  // the body; empty when the request failed
+    std::string Error;           // why it failed; empty on success
+    long Status = 0;             // the HTTP status; 0 when no answer came
+
+    std::string Text() const { return std::string(Bytes.begin(), Bytes.end()); }
+};
+
+struct WebOptions {
+    size_t MaxBytes = 1048576;    // a longer body fails the request
+    double TimeoutSeconds = 30;   // the whole request, redirects included
+};
+
+class WebClient {
+public:
+    using Callback = std::function<void(const WebResponse&)>;
+    // Transfers of one client at a time; more wait their turn (a list may name many icons).
+    static constexpr int MaxWorkers = 4;
+
+    // Results are handed to `scene`'s frame loop; the client must not outlive the scene.
+    explicit WebClient(Scene& scene);
+    // Stops the transfers still running and waits for their threads; results not yet handed
+    // over are dropped.
+    ~WebClient();
+    WebClient(const WebClient&) = delete;
+    WebClient& operator=(const WebClient&) = delete;
+
+    // Starts a GET of `url`; `done` runs on the frame loop once it has finished, successfully
+    // or not. An address that is not http or https is refused without a transfer (and still
+    // calls back, in a later frame).
+    void Get(const std::string& url, const WebOptions& options, Callback done);
+    // Requests of this client whose result has not been handed over yet.
+    size_t Pending() const { return _callbacks.size(); }
+
+    // Requests of every client waiting or transferring (their result not yet posted).
+    static size_t InFlight();
+    // Waits up to `timeout` of real time until no request is waiting or transferring; false
+    // when some still are.
+    static bool WaitIdle(std::chrono::milliseconds timeout);
+    // http:// or https:// followed by something.
+    static bool IsWebAddress(const std::string& url);
+
+private:
+    struct Token {
+        WebClient* Client;
+    };
+    struct Job {
+        uint64_t Id = 0;
+        std::string Url;
+        WebOptions Options;
+    };
+    // What the workers share with the client.
+    struct Jobs {
+        std::mutex Mutex;
+        std::deque<Job> Queue;
+        int Running = 0;
+        std::atomic<bool> Cancel{false};
+    };
+    static void Work(Jobs& jobs, const std::weak_ptr<Token>& token, Scene& scene);
+    void Deliver(uint64_t id, const WebResponse& response);
+
+    Scene& _scene;
+    std::shared_ptr<Token> _token;
+    std::shared_ptr<Jobs> _jobs;
+    std::vector<std::thread> _threads;
+    std::map<uint64_t, Callback> _callbacks;
+    uint64_t _next = 1;
+};
+
+}  // namespace velmora

@@ -1,0 +1,49 @@
+// The controller's four store buttons open their scene-set addresses through the system, and an
+// address the system may not open is refused.
+#include <gtest/gtest.h>
+
+#include "game/ui/GameButton.hpp"
+#include "platform/Dispatch.hpp"
+#include "tests/engine/GameFixture.hpp"
+
+namespace velmora::testing {
+namespace {
+
+class StoreLinksTest : public GameFixture {};
+
+TEST_F(StoreLinksTest, EachButtonOpensItsLink) {
+    Load(R"({"objects": [{"name": "Engine", "components": [{"type": "Engine",
+        "StoreLink": "market://details?id=velmora", "MoreAppsLink": "https://store.example/dev/maker",
+        "SisterGameOneLink": "https://store.example/one", "SisterGameTwoLink": "itms-apps://store.example/two"}]}]})");
+    Engine& engine = Get<Engine>("Engine");
+    const std::pair<const char*, const char*> cases[] = {
+        {"OpenStore", "market://details?id=velmora"},
+        {"MoreApps", "https://store.example/dev/maker"},
+        {"OpenSisterGameOne", "https://store.example/one"},
+        {"OpenSisterGameTwo", "itms-apps://store.example/two"},
+    };
+    for (const auto& [method, link] : cases) {
+        Opener.Opened.clear();
+        SendMessage(engine, method);
+        EXPECT_EQ(Opener.Opened, std::vector<std::string>{link}) << method;
+    }
+}
+
+TEST_F(StoreLinksTest, ALinkTheSystemMayNotOpenIsRefused) {
+    Load(R"({"objects": [{"name": "Engine", "components": [{"type": "Engine", "StoreLink": "file:///etc/passwd"}]}]})");
+    Get<Engine>("Engine").OpenStore();
+    EXPECT_TRUE(Opener.Opened.empty());
+    EXPECT_TRUE(DebugLogHas("OpenURL refused: file:///etc/passwd"));
+}
+
+TEST_F(StoreLinksTest, TheShippedSceneBindsTheSettingsButtonAndThePromotionButtons) {
+    LoadGameScene();
+    Frames(2);
+    Get<GameButton>("MoreGamesButton").ActionUp();
+    Get<GameButton>("AdButton0").ActionUp();  // no list yet: the scene's own binding
+    EXPECT_EQ(Opener.Opened, (std::vector<std::string>{"https://store.velmora.example/developer/velmora",
+                                                       "https://store.velmora.example/developer/velmora"}));
+}
+
+}  // namespace
+}  // namespace velmora::testing
