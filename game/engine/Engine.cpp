@@ -59,6 +59,8 @@ void Engine::Awake() {
         if (panel == nullptr) panel = &GamePanel->AddComponent<Panel>();
         panel->Alpha = 0;
     }
+    // The profile as loaded, after the offline step: a backup at each start.
+    Backup();
 }
 
 void Engine::Start() {
@@ -73,7 +75,12 @@ void Engine::Start() {
         Delay);
     if (Vodka != nullptr && CurrentClock().LocalNow().Date() <= DateTime(VodkaYear, VodkaMonth, VodkaDay))
         Vodka->SetActive(false);
-    ShowComment("%Подсказка%");
+    if (_loadNotice.empty()) {
+        ShowComment("%Подсказка%");
+    } else {
+        ShowComment(_loadNotice, {_loadNoticeArg});
+        _loadNotice.clear();
+    }
 }
 
 void Engine::Update() {
@@ -83,6 +90,7 @@ void Engine::Update() {
         SchuduleNotifications();
         scene.Quit();
     }
+    AutosaveUpdate(scene.DeltaTime());
     MoneyMachineUpdate();
 }
 
@@ -99,6 +107,7 @@ void Engine::Load() {
     // The game is stopped, but the profile still loads and the screen still fills.
     if (CurrentClock().UtcNow() < DateTime(EarliestYear, EarliestMonth, EarliestDay)) StopGame();
     Profile::Load();
+    NoteLoadResult();
     LocalTimeChecker();
     UpdateCachedIncomes();
     // From the profile as loaded: Время is still the start of the absence.
@@ -116,7 +125,9 @@ void Engine::Load() {
 }
 
 void Engine::Save() {
-    if (Enabled) Profile::Save();
+    if (!Enabled) return;
+    Profile::Save();
+    _sinceSave = 0;
 }
 
 void Engine::StopGame() {

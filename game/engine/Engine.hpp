@@ -110,6 +110,8 @@ public:
     Sprite* NotificationsButton = nullptr;
     // Settings: where the debug button's log mail goes.
     std::string SupportAddress = "support@velmora.example";
+    // Saving: seconds of play between two autosaves; 0 switches them off.
+    float AutosaveSeconds = 30;
 
     // ---- Constants ----
 
@@ -440,6 +442,19 @@ public:
 
     // ---- Cross-promotion (EngineCrossPromotion.cpp) ----
 
+    // ---- Saving: autosave, backups, export and import (EngineSaving.cpp) ----
+
+    // Seconds of play between two backups of the profile.
+    static constexpr int BackupSeconds = 3600;
+    // Every frame of play: the autosave after AutosaveSeconds, with a backup once BackupSeconds
+    // have passed since the last one. Game time only (nothing runs while paused), and only
+    // while the controller is enabled (a stopped game saves nothing).
+    void AutosaveUpdate(float deltaTime);
+    // The profile as it is now into a backup (made durable with the next save).
+    void Backup();
+    // The backup's local date and time as the comment line shows it.
+    static std::string BackupTimeText(int64_t seconds);
+
 private:
     // Schedules `task` through the TaskScheduler; a scene without one is logged and skipped.
     void Schedule(std::function<void()> task, float delay);
@@ -461,6 +476,14 @@ private:
     DateTime _time;
     // Kickbacks: ticks since creation.
     int64_t _rollback = 0;
+    // Saving: seconds of play since the last save and since the last backup.
+    double _sinceSave = 0;
+    double _sinceBackup = 0;
+    // What the load of the profile has to tell the player; Start shows it instead of the
+    // first comment, so the player sees it.
+    std::string _loadNotice;
+    std::string _loadNoticeArg;
+    void NoteLoadResult();
     // Projects: the owned count each button shows.
     static inline std::map<const BuyButton*, int64_t> _cache;
 };

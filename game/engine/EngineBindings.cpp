@@ -32,6 +32,7 @@ void Engine::Describe(FieldTable<Engine>& f) {
     f.Field("AnchorCenter", &Engine::AnchorCenter);
     f.Field("AnchorBottom", &Engine::AnchorBottom);
     f.Field("SupportAddress", &Engine::SupportAddress);
+    f.Field("AutosaveSeconds", &Engine::AutosaveSeconds);
     // Status display.
     f.Field("Balance", &Engine::Balance);
     f.Field("Level", &Engine::Level);

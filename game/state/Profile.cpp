@@ -314,7 +314,7 @@ std::vector<Profile::BackupCopy> Profile::Backups() {
     return backups;
 }
 
-bool Profile::KeepBackup(std::string_view text) {
+void Profile::KeepBackup(std::string_view text) {
     IPreferences& preferences = CurrentPreferences();
     // The first empty slot, else the oldest one.
     int slot = -1;
@@ -334,9 +334,6 @@ bool Profile::KeepBackup(std::string_view text) {
     const std::string key = BackupSlotKey(slot);
     preferences.SetString(key, text.substr(0, MaxStoredTextSize));
     preferences.SetInt(key + ".time", TimeHelper::TimeSecondsUtc());
-    if (preferences.Flush()) return true;
-    DebugLog::Error("Profile backup under " + key + " not saved: the preferences could not be flushed");
-    return false;
 }
 
 Profile::Store Profile::DecodeStrict(std::string_view text) {

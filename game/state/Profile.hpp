@@ -63,9 +63,9 @@ public:
     static void Load();
     static LoadResult LastLoadResult();
     static int64_t LastBackupTime();
-    // Copies `text` (the stored text of a profile) into a backup stamped now, and flushes;
-    // false when the flush failed (logged).
-    static bool KeepBackup(std::string_view text);
+    // Copies `text` (the stored text of a profile) into a backup stamped now; it becomes
+    // durable with the next flush (the next Save), in the same transaction.
+    static void KeepBackup(std::string_view text);
     // The backups, newest first.
     static std::vector<BackupCopy> Backups();
     // The store a whole, good profile text decodes to; FormatError otherwise (nothing changes).

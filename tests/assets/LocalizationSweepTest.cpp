@@ -71,6 +71,7 @@ const std::map<std::string, int, std::less<>>& FilledKeys() {
         {"%Взятка2%", 1},
         {"%Взятка3%", 1},
         {"%GameServicesError%", 1},         // the reason of a cloud failure
+        {"%ProfileRestoredFromBackup%", 1},  // the backup's date and time
     };
     return keys;
 }

@@ -81,17 +81,17 @@ TEST_F(ProfileBackupTest, TheNewestBackupThatLoadsInFullReplacesADamagedProfile)
 
 TEST_F(ProfileBackupTest, ASixthBackupTakesTheOldestSlot) {
     for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(Profile::KeepBackup(Good(i)));
+        Profile::KeepBackup(Good(i));
         Clock.Advance(TimeSpan::FromSeconds(3600));
     }
-    ASSERT_TRUE(Profile::KeepBackup(Good(5)));
+    Profile::KeepBackup(Good(5));
     std::vector<Profile::BackupCopy> backups = Profile::Backups();
     ASSERT_EQ(backups.size(), 5u);
     EXPECT_EQ(backups[0].Text, Good(5));
     EXPECT_EQ(backups[0].Time, Now + 5 * 3600);
     EXPECT_EQ(backups[0].Slot, 0);  // the oldest, Good(0), was there
     EXPECT_EQ(backups[4].Text, Good(1));
-    EXPECT_EQ(Prefs.FlushCount(), 6);
+    EXPECT_EQ(Prefs.FlushCount(), 0);  // durable with the next save
 }
 
 TEST_F(ProfileBackupTest, ValuesNoGameReachesAreDamagedEntries) {
