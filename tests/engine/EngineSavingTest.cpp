@@ -117,3 +117,25 @@ TEST_F(EngineSavingTest, TheStartSaysTheProfileWasRestoredOrDamaged) {
 
 }  // namespace
 }  // namespace velmora::testing
+
+namespace velmora::testing {
+namespace {
+
+// A hostile save with every key at the decimal minimum: the impossible values load as damaged
+// entries, the game starts, ticks and saves, and the stored text loads in full afterwards.
+TEST_F(EngineSavingTest, EveryKeyAtItsMinimumStillStartsAndTicks) {
+    Profile::Entries entries;
+    for (Data key : AllData())
+        if (key != Data::Split100) entries[key] = "-79228162514264337593543950335";
+    Prefs.SetString("VL", Profile::Encrypt(entries));
+    LoadGameScene();
+    Advance(31);
+    EXPECT_TRUE(Controller().Enabled);
+    EXPECT_FALSE(DebugLogHas(" failed: ")) << "a lifecycle call threw";
+    EXPECT_NEAR(Profile::Get(Data::Время).ToInt64(), Now(), 1);
+    EXPECT_FALSE(Journal.empty());  // the autosave ran
+    EXPECT_NO_THROW(Profile::DecodeStrict(*Prefs.GetString("VL")));
+}
+
+}  // namespace
+}  // namespace velmora::testing
