@@ -454,6 +454,19 @@ public:
     void Backup();
     // The backup's local date and time as the comment line shows it.
     static std::string BackupTimeText(int64_t seconds);
+    // The export button: saves, then puts the stored text on the clipboard and into the file
+    // ExportFileName() in the data folder; the comment line names the file.
+    void ExportSave();
+    // The import button: the clipboard's text through ImportText.
+    void ImportSave();
+    // A whole, good save text (blanks around it allowed) replaces the profile: the replaced one
+    // is kept as a backup, the game refreshed as after a cloud load, then saved. Anything else
+    // changes nothing and the comment line says why. True when imported.
+    bool ImportText(std::string_view text);
+    // "velmora-save-2026-06-01.txt" for today's local date.
+    static std::string ExportFileName();
+    // A save text as files and clipboards hand it over, without the blanks around it.
+    static std::string_view TrimSaveText(std::string_view text);
 
 private:
     // Schedules `task` through the TaskScheduler; a scene without one is logged and skipped.
@@ -484,6 +497,9 @@ private:
     std::string _loadNotice;
     std::string _loadNoticeArg;
     void NoteLoadResult();
+    // After a profile came in whole (an import): the cloud load's refresh of the game, from
+    // the income cache to the special sound.
+    void RefreshAfterLoad();
     // Projects: the owned count each button shows.
     static inline std::map<const BuyButton*, int64_t> _cache;
 };

@@ -93,6 +93,8 @@ void Engine::BindMethods(MethodTable<Engine>& m) {
     // Lifecycle.
     m.Bind("Load", &Engine::Load);
     m.Bind("Save", &Engine::Save);
+    m.Bind("ExportSave", &Engine::ExportSave);
+    m.Bind("ImportSave", &Engine::ImportSave);
     m.Bind("StopGame", &Engine::StopGame);
     m.Bind("DetectLanguage", [](Engine&) { Engine::DetectLanguage(); });
     m.Bind("DebugButtonDown", &Engine::DebugButtonDown);

@@ -302,6 +302,9 @@ int64_t Profile::LastBackupTime() { return LastLoadState().BackupTime; }
 
 std::vector<Profile::BackupCopy> Profile::Backups() {
     const IPreferences& preferences = CurrentPreferences();
+    // Backups of the same second: the one written last first (the ring's next slot follows it).
+    const int64_t next = preferences.GetInt(std::string(BackupKey) + ".next", 0);
+    auto recency = [next](int slot) { return (slot - next + 2 * BackupCount) % BackupCount; };
     std::vector<BackupCopy> backups;
     for (int slot = 0; slot < BackupCount; ++slot) {
         const std::string key = BackupSlotKey(slot);
@@ -309,17 +312,23 @@ std::vector<Profile::BackupCopy> Profile::Backups() {
         if (!text) continue;
         backups.push_back({slot, preferences.GetInt(key + ".time", 0), std::move(*text)});
     }
-    std::stable_sort(backups.begin(), backups.end(),
-                     [](const BackupCopy& a, const BackupCopy& b) { return a.Time > b.Time; });
+    std::sort(backups.begin(), backups.end(), [&](const BackupCopy& a, const BackupCopy& b) {
+        if (a.Time != b.Time) return a.Time > b.Time;
+        return recency(a.Slot) > recency(b.Slot);
+    });
     return backups;
 }
 
 void Profile::KeepBackup(std::string_view text) {
     IPreferences& preferences = CurrentPreferences();
-    // The first empty slot, else the oldest one.
+    // The first empty slot, else the oldest one (the first of equally old ones after the last
+    // written).
+    const std::string nextKey = std::string(BackupKey) + ".next";
+    const int64_t next = preferences.GetInt(nextKey, 0);
     int slot = -1;
     int64_t oldest = 0;
-    for (int s = 0; s < BackupCount; ++s) {
+    for (int i = 0; i < BackupCount; ++i) {
+        const int s = static_cast<int>((next + i) % BackupCount + BackupCount) % BackupCount;
         const std::string key = BackupSlotKey(s);
         if (!preferences.HasKey(key)) {
             slot = s;
@@ -334,6 +343,7 @@ void Profile::KeepBackup(std::string_view text) {
     const std::string key = BackupSlotKey(slot);
     preferences.SetString(key, text.substr(0, MaxStoredTextSize));
     preferences.SetInt(key + ".time", TimeHelper::TimeSecondsUtc());
+    preferences.SetInt(nextKey, (slot + 1) % BackupCount);
 }
 
 Profile::Store Profile::DecodeStrict(std::string_view text) {
