@@ -13,6 +13,7 @@
 #include "game/GameComponents.hpp"
 #include "game/state/Profile.hpp"
 #include "platform/Audio.hpp"
+#include "platform/Clipboard.hpp"
 #include "platform/Collider.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "platform/DataFolder.hpp"
@@ -101,7 +102,8 @@ const char* HeadlessHost::Usage() {
            "                [--utc-offset +03:00] [--lang English|Russian] [--scene FILE] [--test-components]\n"
            "commands: call TYPE.METHOD [ARG] | press TYPE[.FIELD] | advance S | sleep S | pause | resume |\n"
            "          clock ISO8601 | back | restart | set KEY VALUE | label TYPE.FIELD[i] | enabled TYPE.FIELD |\n"
-           "          sprite TYPE.FIELD | profile KEY | pref KEY | dump      (TYPE may be TYPE:KEY)\n";
+           "          sprite TYPE.FIELD | profile KEY | pref KEY | dump      (TYPE may be TYPE:KEY)\n"
+           "          clipboard | clipboard-set TEXT\n";
 }
 
 HeadlessHost::HeadlessHost(HostOptions options)
@@ -358,6 +360,11 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
         if (auto s = prefs.GetString(arg)) value = *s;
         else if (auto n = prefs.GetInt(arg)) value = std::to_string(*n);
         Print(std::string(arg) + "\t" + OneLine(value));
+    } else if (command == "clipboard") {
+        need(arg.empty(), "clipboard");
+        Print("clipboard\t" + OneLine(CurrentClipboard().GetText().value_or("")));
+    } else if (command == "clipboard-set") {
+        CurrentClipboard().SetText(rest);
     } else if (command == "dump") {
         need(arg.empty(), "dump");
         Print(Dump());
