@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 
+#include "game/engine/AwayReport.hpp"
 #include "game/engine/TaskScheduler.hpp"
 #include "game/services/GameLog.hpp"
 #include "game/state/Md5.hpp"
@@ -110,6 +111,7 @@ void Engine::Load() {
     NoteLoadResult();
     LocalTimeChecker();
     UpdateCachedIncomes();
+    AwayFigures away = AwayFigures::Begin();
     // From the profile as loaded: Время is still the start of the absence.
     const int64_t corruption = CalcCorruptionOffline();
     const int64_t inflation = CalcInflationOffline();
@@ -122,6 +124,8 @@ void Engine::Load() {
     Profile::Set(Data::Коррупция, corruption);
     Profile::Set(Data::Инфляция, inflation);
     UpdateState();
+    away.Finish();
+    if (AwayReport != nullptr && Enabled) AwayReport->Report(away);
 }
 
 void Engine::Save() {

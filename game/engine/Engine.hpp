@@ -28,6 +28,7 @@ namespace velmora {
 class ActionButton;
 class Anchor;
 class AudioPlayer;
+class AwayReport;
 class BuyButton;
 class Camera;
 class ChristmasTree;
@@ -112,6 +113,8 @@ public:
     std::string SupportAddress = "support@velmora.example";
     // Saving: seconds of play between two autosaves; 0 switches them off.
     float AutosaveSeconds = 30;
+    // The away report's panel, shown by Load after an absence of more than a minute.
+    velmora::AwayReport* AwayReport = nullptr;
 
     // ---- Constants ----
 

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "game/engine/ActionButton.hpp"
+#include "game/engine/AwayReport.hpp"
 #include "game/engine/ChristmasTree.hpp"
 #include "game/engine/TaskScheduler.hpp"
 #include "game/shop/GameShop.hpp"
@@ -33,6 +34,7 @@ void Engine::Describe(FieldTable<Engine>& f) {
     f.Field("AnchorBottom", &Engine::AnchorBottom);
     f.Field("SupportAddress", &Engine::SupportAddress);
     f.Field("AutosaveSeconds", &Engine::AutosaveSeconds);
+    f.Field("AwayReport", &Engine::AwayReport);
     // Status display.
     f.Field("Balance", &Engine::Balance);
     f.Field("Level", &Engine::Level);
