@@ -6,6 +6,7 @@
 #include "game/state/Profile.hpp"
 #include "game/ui/ScreenManager.hpp"
 #include "platform/Audio.hpp"
+#include "platform/BackgroundFlushPreferences.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "platform/LocalizationTable.hpp"
 #include "platform/Scene.hpp"
@@ -43,7 +44,8 @@ std::filesystem::path GameSession::DefaultSceneFile() { return std::filesystem::
 
 void GameSession::Start(const std::filesystem::path& sceneFile, int width, int height) {
     _preferences = std::make_unique<SqlitePreferences>(SqlitePreferences::DefaultPath());
-    SetCurrentPreferences(_preferences.get());
+    _flusher = std::make_unique<BackgroundFlushPreferences>(*_preferences);
+    SetCurrentPreferences(_flusher.get());
     _localization = std::make_unique<LocalizationTable>();
     _localization->LoadFolder(std::filesystem::path(VELMORA_ASSETS_DIR) / "localization");
     SetCurrentLocalization(_localization.get());

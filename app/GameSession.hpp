@@ -13,6 +13,7 @@ class Component;
 class IAudio;
 class LocalizationTable;
 class Scene;
+class BackgroundFlushPreferences;
 class SqlitePreferences;
 
 class GameSession {
@@ -43,6 +44,8 @@ public:
 private:
     std::unique_ptr<IAudio> _audio;
     std::unique_ptr<SqlitePreferences> _preferences;
+    // The game's view of it: a save's disk sync runs off the frame loop, saves in their order.
+    std::unique_ptr<BackgroundFlushPreferences> _flusher;
     std::unique_ptr<LocalizationTable> _localization;
     std::unique_ptr<Scene> _scene;
 };
