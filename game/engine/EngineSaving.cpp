@@ -2,6 +2,7 @@
 #include "game/engine/Engine.hpp"
 
 #include <fstream>
+#include <span>
 
 #include "game/shop/GameShop.hpp"
 #include "game/state/Profile.hpp"

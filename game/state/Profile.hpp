@@ -52,14 +52,13 @@ public:
     // way), then Set. A negative value is how money is spent.
     static void Inc(Data data, const Decimal& value);
 
-    // Reads "VL" from the current preferences. A text that does not load in full is first
-    // copied to DamagedKey and flushed; unreadable Base64 (or a text without any entry) leaves
-    // the store as it was and calls the load error handler with "%ErrorLoadingProfile%"; a
-    // piece or value that cannot be read is skipped and logged, the rest loads. Then Время and
-    // StartTime default to now.
-    // When "VL" does not load in full (a damaged or impossible value, another kind than text,
-    // unreadable, far too long), the newest backup that loads in full replaces it
-    // (LoadResult::Restored, LastBackupTime says which); with none, what can be read loads.
+    // Reads "VL" from the current preferences. A text that does not load in full (a piece or
+    // value that cannot be read or no game can reach, another kind than text, unreadable
+    // Base64, no entry at all, far too long) is first copied aside (KeepDamagedText, flushed);
+    // then the newest backup that loads in full replaces it (LoadResult::Restored,
+    // LastBackupTime says which). With none, what can be read loads (an unreadable text leaves
+    // the store as it was) and the load error handler hears "%ErrorLoadingProfile%". Then Время
+    // and StartTime default to now.
     static void Load();
     static LoadResult LastLoadResult();
     static int64_t LastBackupTime();
@@ -73,9 +72,9 @@ public:
     // Whether a game can reach this value of the key: a negative count, a negative timestamp or
     // a Время at or before 0 or a day before StartTime cannot, and loads as a damaged entry.
     static bool IsPossible(Data data, const Decimal& value, const Decimal& startTime);
-    // The cloud path: the bytes must be a whole, good profile text (valid Base64, every piece a
-    // known key with a decimal value, at least one entry); otherwise FormatError and the store
-    // is untouched. On success the store is replaced and Время set to now.
+    // The cloud and import path: the bytes must be a whole, good profile text (DecodeStrict);
+    // otherwise FormatError and the store is untouched. On success the store is replaced and
+    // Время set to now.
     static void Load(std::span<const uint8_t> bytes);
     // EncodeProfile under "VL", then a flush; false (logged) when the flush failed.
     static bool Save();
