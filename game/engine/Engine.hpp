@@ -464,7 +464,8 @@ public:
     void ImportSave();
     // A whole, good save text (blanks around it allowed) replaces the profile: the replaced one
     // is kept as a backup, the game refreshed as after a cloud load, then saved. Anything else
-    // changes nothing and the comment line says why. True when imported.
+    // changes nothing and the comment line says why; a stopped game imports nothing. True when
+    // imported.
     bool ImportText(std::string_view text);
     // "velmora-save-2026-06-01.txt" for today's local date.
     static std::string ExportFileName();

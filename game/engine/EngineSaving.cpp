@@ -100,6 +100,10 @@ void Engine::ImportSave() {
 }
 
 bool Engine::ImportText(std::string_view text) {
+    if (!Enabled) {
+        DebugLog::Warning("Save not imported: the game is stopped and saves nothing");
+        return false;
+    }
     const std::string_view trimmed = TrimSaveText(text);
     try {
         Profile::DecodeStrict(trimmed);  // all of it checked before anything changes

@@ -123,6 +123,12 @@ TEST_F(SaveTransferTest, ATextThatDoesNotDecodeChangesNothingAndSaysWhy) {
     Controller().ImportSave();
     EXPECT_EQ(CommentText(), "[505050]Nothing was imported: the clipboard holds no text[-]");
     EXPECT_EQ(Store(), before);
+
+    // A stopped game saves nothing more, so it imports nothing either.
+    Controller().StopGame();
+    EXPECT_FALSE(Controller().ImportText(stored));
+    EXPECT_EQ(Store(), before);
+    EXPECT_EQ(Profile::Backups().size(), backups);
 }
 
 }  // namespace
