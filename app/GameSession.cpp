@@ -7,6 +7,7 @@
 #include "game/state/Profile.hpp"
 #include "game/ui/ScreenManager.hpp"
 #include "platform/Audio.hpp"
+#include "platform/BackgroundFlushPreferences.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "platform/LocalGameServices.hpp"
 #include "platform/LocalizationTable.hpp"
@@ -46,7 +47,8 @@ std::filesystem::path GameSession::DefaultSceneFile() { return AssetsFolder::Pat
 
 void GameSession::Start(const std::filesystem::path& sceneFile, int width, int height) {
     _preferences = std::make_unique<SqlitePreferences>(SqlitePreferences::DefaultPath());
-    SetCurrentPreferences(_preferences.get());
+    _flusher = std::make_unique<BackgroundFlushPreferences>(*_preferences);
+    SetCurrentPreferences(_flusher.get());
     _localization = std::make_unique<LocalizationTable>();
     _localization->LoadFolder(AssetsFolder::Path() / "localization");
     SetCurrentLocalization(_localization.get());

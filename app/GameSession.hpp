@@ -14,6 +14,7 @@ class IAudio;
 class LocalGameServices;
 class LocalizationTable;
 class Scene;
+class BackgroundFlushPreferences;
 class SqlitePreferences;
 
 class GameSession {
@@ -44,6 +45,8 @@ public:
 private:
     std::unique_ptr<IAudio> _audio;
     std::unique_ptr<SqlitePreferences> _preferences;
+    // The game's view of it: a save's disk sync runs off the frame loop, saves in their order.
+    std::unique_ptr<BackgroundFlushPreferences> _flusher;
     std::unique_ptr<LocalizationTable> _localization;
     std::unique_ptr<LocalGameServices> _services;
     std::unique_ptr<Scene> _scene;

@@ -16,6 +16,7 @@
 #include "game/state/Profile.hpp"
 #include "platform/AnalyticsSink.hpp"
 #include "platform/Audio.hpp"
+#include "platform/Clipboard.hpp"
 #include "platform/Collider.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "platform/DataFolder.hpp"
@@ -113,7 +114,7 @@ const char* HeadlessHost::Usage() {
            "          (TYPE may be TYPE:KEY)\n"
            "          services list|pick N|delete N|close|signout|signin accept|decline|fail |\n"
            "          services fail CALL STATUS [AFTER] | services hang CALL [AFTER] | services clear |\n"
-           "          timeservers HOST[:PORT]...\n";
+           "          timeservers HOST[:PORT]... | clipboard | clipboard-set TEXT\n";
 }
 
 HeadlessHost::HeadlessHost(HostOptions options)
@@ -401,6 +402,11 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
         if (!WebClient::WaitIdle(std::chrono::seconds(10)))
             std::cerr << "netwait: " << WebClient::InFlight() << " web requests still running after 10 s\n";
         RunFrame(FrameSeconds);
+    } else if (command == "clipboard") {
+        need(arg.empty(), "clipboard");
+        Print("clipboard\t" + OneLine(CurrentClipboard().GetText().value_or("")));
+    } else if (command == "clipboard-set") {
+        CurrentClipboard().SetText(rest);
     } else if (command == "dump") {
         need(arg.empty(), "dump");
         Print(Dump());

@@ -13,6 +13,7 @@
 #include "platform/AssetsFolder.hpp"
 #include "platform/Application.hpp"
 #include "platform/Audio.hpp"
+#include "platform/Clipboard.hpp"
 #include "platform/DataFolder.hpp"
 #include "platform/DbusNotificationDisplay.hpp"
 #include "platform/DesktopNotifications.hpp"
@@ -69,6 +70,12 @@ int WindowHost::Run() {
     struct SdlQuit {
         ~SdlQuit() { SDL_Quit(); }
     } sdlQuit;
+    // The save's export and import use the system clipboard while SDL's video runs.
+    SdlClipboard clipboard;
+    SetCurrentClipboard(&clipboard);
+    struct ClipboardReset {
+        ~ClipboardReset() { SetCurrentClipboard(nullptr); }
+    } clipboardReset;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driverChosen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
         return Refuse(std::string("no display to open the window on (SDL found only the \"") + driver + "\" video driver)");

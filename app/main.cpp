@@ -10,10 +10,12 @@
 #include <string_view>
 
 #include "app/HeadlessHost.hpp"
+#include "app/SaveTransfer.hpp"
 #include "app/Screenshot.hpp"
 #include "app/WindowHost.hpp"
 #include "platform/AssetsFolder.hpp"
 #include "platform/DbusNotificationDisplay.hpp"
+#include "platform/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/DesktopNotifications.hpp"
 #include "platform/LocalGameServices.hpp"
@@ -62,6 +64,7 @@ const char* FrontEndUsage() {
            "       velmora --screenshot FILE.png [--after SECONDS] [--page N] [--lang L] [--data-dir DIR]\n"
            "               [--clock ISO8601] [--utc-offset +03:00] [--size WxH]\n"
            "       velmora --show-notification --title TITLE --text TEXT [--silent]   (one desktop notification)\n"
+           "       velmora --export FILE | --import FILE [--data-dir DIR]      (the save as text, no window)\n"
            "       velmora --version | --help\n"
            "every mode: [--assets DIR] (the game's scene, texts, pictures and sounds) [--verbose]\n";
 }
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
     bool headless = false, verbose = false, clockGiven = false, languageGiven = false;
     velmora::ScreenshotOptions shot;
     bool screenshot = false;
+    std::string exportFile, importFile;
     int width = 450, height = 900;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
@@ -148,6 +152,10 @@ int main(int argc, char** argv) {
             } else if (a == "--size") {
                 std::string text = value();
                 if (!ParseSize(text, width, height)) return Fail("--size: expected WIDTHxHEIGHT in pixels, not " + text);
+            } else if (a == "--export") {
+                exportFile = value();
+            } else if (a == "--import") {
+                importFile = value();
             } else if (a == "--help" || a == "-h") {
                 std::cout << HeadlessHost::Usage() << FrontEndUsage();
                 return 0;
@@ -164,6 +172,13 @@ int main(int argc, char** argv) {
     // The debug log would mix with the answers on a terminal; --verbose shows it on stderr.
     velmora::DebugLog::SetEcho(verbose);
     if (!CheckAssets()) return 1;
+
+    if (!exportFile.empty() || !importFile.empty()) {
+        if (headless || screenshot || (!exportFile.empty() && !importFile.empty()))
+            return Fail("--export and --import run alone (with --data-dir at most)");
+        if (!options.DataDir.empty()) velmora::DataFolder::SetOverride(options.DataDir);
+        return exportFile.empty() ? velmora::ImportSaveFile(importFile) : velmora::ExportSaveFile(exportFile);
+    }
 
     if (screenshot) {
         if (headless) return Fail("--screenshot and --headless are two modes; give one");

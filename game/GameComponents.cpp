@@ -7,6 +7,7 @@
 #include "game/ads/AdManager.hpp"
 #include "game/ads/Ads.hpp"
 #include "game/engine/ActionButton.hpp"
+#include "game/engine/AwayReport.hpp"
 #include "game/engine/BuyButton.hpp"
 #include "game/engine/BuyLuxoryButton.hpp"
 #include "game/engine/ChristmasTree.hpp"
@@ -50,6 +51,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<ActionButton>("ActionButton");
     registry.Register<TouchSlider>("TouchSlider");
     registry.Register<ChristmasTree>("ChristmasTree");
+    registry.Register<AwayReport>("AwayReport");
     // Widgets and sound.
     registry.Register<GameButton>("GameButton");
     registry.Register<TweenPanel>("TweenPanel");

@@ -39,11 +39,20 @@ const char* Prefix(Level level) {
 
 }  // namespace
 
+std::string CapLine(std::string_view message, size_t maxBytes) {
+    if (message.size() <= maxBytes) return std::string(message);
+    size_t cut = maxBytes - 32;  // room for the note, so a capped line is not capped again
+    while (cut > 0 && IsContinuation(message[cut])) --cut;
+    return std::string(message.substr(0, cut)) + "... (" + std::to_string(message.size() - cut) + " more bytes)";
+}
+
 void Log(std::string_view message) { Write(Level::Info, message); }
 void Warning(std::string_view message) { Write(Level::Warning, message); }
 void Error(std::string_view message) { Write(Level::Error, message); }
 
-void Write(Level level, std::string_view message) {
+void Write(Level level, std::string_view fullMessage) {
+    const std::string capped = fullMessage.size() > MaxLineBytes ? CapLine(fullMessage) : std::string();
+    const std::string_view message = capped.empty() ? fullMessage : std::string_view(capped);
     State& state = GetState();
     std::shared_ptr<const Sink> sink;
     {

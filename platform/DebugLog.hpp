@@ -9,6 +9,12 @@ namespace velmora::DebugLog {
 
 enum class Level { Info, Warning, Error };
 
+// A longer message is cut to at most this many bytes (whole characters), with a note of how much
+// was left out (room for the whole mailed tail in one line).
+constexpr size_t MaxLineBytes = 65536;
+// The message as one log line of at most `maxBytes` takes it: itself, or its capped form.
+std::string CapLine(std::string_view message, size_t maxBytes = MaxLineBytes);
+
 void Log(std::string_view message);
 void Warning(std::string_view message);
 void Error(std::string_view message);

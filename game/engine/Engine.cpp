@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 
+#include "game/engine/AwayReport.hpp"
 #include "game/engine/TaskScheduler.hpp"
 #include "game/services/GameLog.hpp"
 #include "game/state/Md5.hpp"
@@ -59,6 +60,8 @@ void Engine::Awake() {
         if (panel == nullptr) panel = &GamePanel->AddComponent<Panel>();
         panel->Alpha = 0;
     }
+    // The profile as loaded, after the offline step: a backup at each start.
+    Backup();
 }
 
 void Engine::Start() {
@@ -73,7 +76,12 @@ void Engine::Start() {
         Delay);
     if (Vodka != nullptr && CurrentClock().LocalNow().Date() <= DateTime(VodkaYear, VodkaMonth, VodkaDay))
         Vodka->SetActive(false);
-    ShowComment("%Подсказка%");
+    if (_loadNotice.empty()) {
+        ShowComment("%Подсказка%");
+    } else {
+        ShowComment(_loadNotice, {_loadNoticeArg});
+        _loadNotice.clear();
+    }
 }
 
 void Engine::Update() {
@@ -83,6 +91,7 @@ void Engine::Update() {
         SchuduleNotifications();
         scene.Quit();
     }
+    AutosaveUpdate(scene.DeltaTime());
     MoneyMachineUpdate();
 }
 
@@ -99,8 +108,10 @@ void Engine::Load() {
     // The game is stopped, but the profile still loads and the screen still fills.
     if (CurrentClock().UtcNow() < DateTime(EarliestYear, EarliestMonth, EarliestDay)) StopGame();
     Profile::Load();
+    NoteLoadResult();
     LocalTimeChecker();
     UpdateCachedIncomes();
+    AwayFigures away = AwayFigures::Begin();
     // From the profile as loaded: Время is still the start of the absence.
     const int64_t corruption = CalcCorruptionOffline();
     const int64_t inflation = CalcInflationOffline();
@@ -113,10 +124,14 @@ void Engine::Load() {
     Profile::Set(Data::Коррупция, corruption);
     Profile::Set(Data::Инфляция, inflation);
     UpdateState();
+    away.Finish();
+    if (AwayReport != nullptr && Enabled) AwayReport->Report(away);
 }
 
 void Engine::Save() {
-    if (Enabled) Profile::Save();
+    if (!Enabled) return;
+    Profile::Save();
+    _sinceSave = 0;
 }
 
 void Engine::StopGame() {

@@ -30,6 +30,7 @@ namespace velmora {
 class ActionButton;
 class Anchor;
 class AudioPlayer;
+class AwayReport;
 class BuyButton;
 class Camera;
 class ChristmasTree;
@@ -134,6 +135,10 @@ public:
     std::string MoreAppsLink = "https://store.velmora.example/developer/velmora";
     std::string SisterGameOneLink = "https://store.velmora.example/apps/velmora-sister-one";
     std::string SisterGameTwoLink = "https://store.velmora.example/apps/velmora-sister-two";
+    // Saving: seconds of play between two autosaves; 0 switches them off.
+    float AutosaveSeconds = 30;
+    // The away report's panel, shown by Load after an absence of more than a minute.
+    velmora::AwayReport* AwayReport = nullptr;
 
     // ---- Constants ----
 
@@ -493,6 +498,32 @@ public:
     void MoreApps();
     void OpenSisterGameOne();
     void OpenSisterGameTwo();
+    // ---- Saving: autosave, backups, export and import (EngineSaving.cpp) ----
+
+    // Seconds of play between two backups of the profile.
+    static constexpr int BackupSeconds = 3600;
+    // Every frame of play: the autosave after AutosaveSeconds, with a backup once BackupSeconds
+    // have passed since the last one. Game time only (nothing runs while paused), and only
+    // while the controller is enabled (a stopped game saves nothing).
+    void AutosaveUpdate(float deltaTime);
+    // The profile as it is now into a backup (made durable with the next save).
+    void Backup();
+    // The backup's local date and time as the comment line shows it.
+    static std::string BackupTimeText(int64_t seconds);
+    // The export button: saves, then puts the stored text on the clipboard and into the file
+    // ExportFileName() in the data folder; the comment line names the file.
+    void ExportSave();
+    // The import button: the clipboard's text through ImportText.
+    void ImportSave();
+    // A whole, good save text (blanks around it allowed) replaces the profile: the replaced one
+    // is kept as a backup, the game refreshed as after a cloud load, then saved. Anything else
+    // changes nothing and the comment line says why; a stopped game imports nothing. True when
+    // imported.
+    bool ImportText(std::string_view text);
+    // "velmora-save-2026-06-01.txt" for today's local date.
+    static std::string ExportFileName();
+    // A save text as files and clipboards hand it over, without the blanks around it.
+    static std::string_view TrimSaveText(std::string_view text);
 
 private:
     // Schedules `task` through the TaskScheduler; a scene without one is logged and skipped.
@@ -515,6 +546,17 @@ private:
     DateTime _time;
     // Kickbacks: ticks since creation.
     int64_t _rollback = 0;
+    // Saving: seconds of play since the last save and since the last backup.
+    double _sinceSave = 0;
+    double _sinceBackup = 0;
+    // What the load of the profile has to tell the player; Start shows it instead of the
+    // first comment, so the player sees it.
+    std::string _loadNotice;
+    std::string _loadNoticeArg;
+    void NoteLoadResult();
+    // After a profile came in whole (an import): the cloud load's refresh of the game, from
+    // the income cache to the special sound.
+    void RefreshAfterLoad();
     // Projects: the owned count each button shows.
     static inline std::map<const BuyButton*, int64_t> _cache;
 };

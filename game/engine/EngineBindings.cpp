@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "game/engine/ActionButton.hpp"
+#include "game/engine/AwayReport.hpp"
 #include "game/engine/ChristmasTree.hpp"
 #include "game/engine/TaskScheduler.hpp"
 #include "game/shop/GameShop.hpp"
@@ -32,6 +33,8 @@ void Engine::Describe(FieldTable<Engine>& f) {
     f.Field("AnchorCenter", &Engine::AnchorCenter);
     f.Field("AnchorBottom", &Engine::AnchorBottom);
     f.Field("SupportAddress", &Engine::SupportAddress);
+    f.Field("AutosaveSeconds", &Engine::AutosaveSeconds);
+    f.Field("AwayReport", &Engine::AwayReport);
     // Status display.
     f.Field("Balance", &Engine::Balance);
     f.Field("Level", &Engine::Level);
@@ -114,6 +117,8 @@ void Engine::BindMethods(MethodTable<Engine>& m) {
     // Lifecycle.
     m.Bind("Load", &Engine::Load);
     m.Bind("Save", &Engine::Save);
+    m.Bind("ExportSave", &Engine::ExportSave);
+    m.Bind("ImportSave", &Engine::ImportSave);
     m.Bind("StopGame", &Engine::StopGame);
     m.Bind("DetectLanguage", [](Engine&) { Engine::DetectLanguage(); });
     m.Bind("DebugButtonDown", &Engine::DebugButtonDown);

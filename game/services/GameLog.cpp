@@ -57,7 +57,9 @@ void GameLog::SetRussian(bool russian) { CurrentSettings().Russian = russian; }
 
 void GameLog::SetLogFileForTest(std::string path) { CurrentSettings().TestFile = std::move(path); }
 
-void GameLog::Write(std::string_view message) {
+void GameLog::Write(std::string_view fullMessage) {
+    // One line stays one readable line, whatever outside text it quotes.
+    const std::string message = DebugLog::CapLine(fullMessage, MaxLineBytes);
     DebugLog::Log(message);
     const std::string path = LogFile();
 

@@ -10,6 +10,8 @@ namespace velmora {
 class GameLog {
 public:
     static constexpr long long MaxFileSize = 1048576;
+    // A longer message is cut (whole characters) with a note of how much was left out.
+    static constexpr size_t MaxLineBytes = 4096;
 
     // Appends "[<local date and time>] <message>\n" (UTF-8). Throws std::system_error when the
     // file cannot be written (a full disk, a folder that cannot be written); the debug log

@@ -1,5 +1,8 @@
 #include "game/state/Profile.hpp"
 
+#include <algorithm>
+#include <optional>
+
 #include "game/services/GameLog.hpp"
 #include "game/state/B64R.hpp"
 #include "game/state/TimeHelper.hpp"
@@ -38,6 +41,44 @@ Decimal CappedSum(const Decimal& a, const Decimal& b) {
 }
 
 Decimal Now() { return Decimal(TimeHelper::TimeSecondsUtc()); }
+
+struct LastLoad {
+    Profile::LoadResult Result = Profile::LoadResult::NoProfile;
+    int64_t BackupTime = 0;
+};
+
+LastLoad& LastLoadState() {
+    static LastLoad last;
+    return last;
+}
+
+std::string BackupSlotKey(int slot) { return std::string(Profile::BackupKey) + "." + std::to_string(slot); }
+
+// Keys whose value counts something: a game never makes one negative.
+bool IsCount(Data data) {
+    return data < Data::Split100 || data == Data::Кликер || data == Data::Напечатано ||
+           data == Data::RacketPerformed || data == Data::Фондовый_рынок_уровень;
+}
+
+bool IsTimestamp(Data data) {
+    switch (data) {
+        case Data::Время: case Data::Рэкет: case Data::Проверка: case Data::Фондовый_рынок_время:
+        case Data::Время_взятки: case Data::Boost: case Data::Mask: case Data::ChristmasTree:
+        case Data::VideoAdsTime: case Data::StartTime: case Data::GameLoadTime:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The clock may stand this far behind an earlier stamp before the game stops (the clock check).
+constexpr int64_t ClockToleranceSeconds = 86400;
+
+std::string Shortened(std::string_view text) {
+    constexpr size_t Shown = 200;
+    if (text.size() <= Shown) return std::string(text);
+    return std::string(text.substr(0, Shown)) + "... (" + std::to_string(text.size()) + " characters)";
+}
 
 }  // namespace
 
@@ -136,15 +177,30 @@ Profile::Entries Profile::Decrypt(std::string_view encrypted) {
     return Deserialize(B64R::Decode(encrypted));
 }
 
+bool Profile::IsPossible(Data data, const Decimal& value, const Decimal& startTime) {
+    if ((IsCount(data) || IsTimestamp(data)) && value < Decimal::Zero) return false;
+    if (data == Data::Время) {
+        if (value <= Decimal::Zero) return false;
+        if (startTime > Decimal::Zero && value < startTime - Decimal(ClockToleranceSeconds)) return false;
+    }
+    return true;
+}
+
 Profile::Store Profile::ParseEntries(const Entries& data, bool strict, size_t& skipped) {
     Store store;
+    Decimal startTime;
+    if (auto it = data.find(Data::StartTime); it != data.end()) Decimal::TryParse(it->second, startTime, Culture::Current());
     for (const auto& [key, text] : data) {
         Decimal value;
+        std::string problem;
         try {
             value = Decimal::Parse(text, Culture::Current());
+            if (!IsPossible(key, value, startTime)) problem = "is not a value a game can reach";
         } catch (const std::exception& e) {
-            std::string message = "Profile value of " + DataName(key) + " is not a number (" +
-                                  e.what() + "): " + text;
+            problem = std::string("is not a number (") + e.what() + ")";
+        }
+        if (!problem.empty()) {
+            std::string message = "Profile value of " + DataName(key) + " " + problem + ": " + Shortened(text);
             if (strict) throw FormatError(message);
             ++skipped;
             LogSkipped(message + "; skipped");
@@ -188,13 +244,31 @@ bool Profile::Save() {
 }
 
 // A saved text that did not load in full would be overwritten by the next Save, so it is
-// copied aside first and made durable at once. An older copy that differs is kept too.
-void Profile::KeepDamagedText(const std::string& text) {
+// copied aside first and made durable at once. An older copy that differs is kept too, up to
+// MaxDamagedCopies (the oldest goes), each at most MaxStoredTextSize characters.
+void Profile::KeepDamagedText(std::string_view fullText) {
     IPreferences& preferences = CurrentPreferences();
+    const std::string_view text = fullText.substr(0, MaxStoredTextSize);
+    // The index of the copies: a copy made before there was one counts as the oldest.
+    std::vector<std::string> copies;
+    const auto index = preferences.GetString(DamagedIndexKey);
+    if (index) {
+        size_t start = 0;
+        while (start < index->size()) {
+            size_t end = index->find('\n', start);
+            if (end == std::string::npos) end = index->size();
+            if (end > start) copies.push_back(index->substr(start, end - start));
+            start = end + 1;
+        }
+    } else if (preferences.HasKey(DamagedKey)) {
+        copies.emplace_back(DamagedKey);
+    }
+    for (const auto& copy : copies)
+        if (preferences.GetString(copy) == text) return;  // kept already
+    // The first copy ever under DamagedKey, later ones stamped with the time.
     std::string key(DamagedKey);
-    if (auto older = preferences.GetString(key)) {
-        if (*older == text) return;
-        std::string stamped = key + "." + std::to_string(TimeHelper::TimeSecondsUtc());
+    if (index || preferences.HasKey(key)) {
+        const std::string stamped = key + "." + std::to_string(TimeHelper::TimeSecondsUtc());
         key = stamped;
         for (int n = 1; preferences.HasKey(key); ++n) {
             if (preferences.GetString(key) == text) return;
@@ -202,30 +276,138 @@ void Profile::KeepDamagedText(const std::string& text) {
         }
     }
     preferences.SetString(key, text);
+    copies.push_back(key);
+    while (copies.size() > MaxDamagedCopies) {
+        // Only our own copies are ever removed.
+        if (copies.front().starts_with(DamagedKey)) preferences.DeleteKey(copies.front());
+        copies.erase(copies.begin());
+    }
+    std::string list;
+    for (const auto& copy : copies) list += copy + "\n";
+    preferences.SetString(DamagedIndexKey, list);
+    const std::string cut = text.size() < fullText.size()
+                                ? " (its first " + std::to_string(text.size()) + " of " + std::to_string(fullText.size()) + " characters)"
+                                : "";
     if (preferences.Flush()) {
-        DebugLog::Warning("The saved profile did not load in full; its text is kept under " + key);
+        DebugLog::Warning("The saved profile did not load in full; its text is kept under " + key + cut);
     } else {
         DebugLog::Error("The saved profile did not load in full and its copy under " + key +
                         " could not be flushed");
     }
 }
 
+Profile::LoadResult Profile::LastLoadResult() { return LastLoadState().Result; }
+
+int64_t Profile::LastBackupTime() { return LastLoadState().BackupTime; }
+
+std::vector<Profile::BackupCopy> Profile::Backups() {
+    const IPreferences& preferences = CurrentPreferences();
+    // Backups of the same second: the one written last first (the ring's next slot follows it).
+    const int64_t next = preferences.GetInt(std::string(BackupKey) + ".next", 0);
+    auto recency = [next](int slot) { return (slot - next + 2 * BackupCount) % BackupCount; };
+    std::vector<BackupCopy> backups;
+    for (int slot = 0; slot < BackupCount; ++slot) {
+        const std::string key = BackupSlotKey(slot);
+        auto text = preferences.GetString(key);
+        if (!text) continue;
+        backups.push_back({slot, preferences.GetInt(key + ".time", 0), std::move(*text)});
+    }
+    std::sort(backups.begin(), backups.end(), [&](const BackupCopy& a, const BackupCopy& b) {
+        if (a.Time != b.Time) return a.Time > b.Time;
+        return recency(a.Slot) > recency(b.Slot);
+    });
+    return backups;
+}
+
+void Profile::KeepBackup(std::string_view text) {
+    IPreferences& preferences = CurrentPreferences();
+    // The first empty slot, else the oldest one (the first of equally old ones after the last
+    // written).
+    const std::string nextKey = std::string(BackupKey) + ".next";
+    const int64_t next = preferences.GetInt(nextKey, 0);
+    int slot = -1;
+    int64_t oldest = 0;
+    for (int i = 0; i < BackupCount; ++i) {
+        const int s = static_cast<int>((next + i) % BackupCount + BackupCount) % BackupCount;
+        const std::string key = BackupSlotKey(s);
+        if (!preferences.HasKey(key)) {
+            slot = s;
+            break;
+        }
+        const int64_t time = preferences.GetInt(key + ".time", 0);
+        if (slot < 0 || time < oldest) {
+            slot = s;
+            oldest = time;
+        }
+    }
+    const std::string key = BackupSlotKey(slot);
+    preferences.SetString(key, text.substr(0, MaxStoredTextSize));
+    preferences.SetInt(key + ".time", TimeHelper::TimeSecondsUtc());
+    preferences.SetInt(nextKey, (slot + 1) % BackupCount);
+}
+
+Profile::Store Profile::DecodeStrict(std::string_view text) {
+    if (text.size() > MaxStoredTextSize)
+        throw FormatError("the profile text is " + std::to_string(text.size()) + " characters long");
+    size_t skipped = 0;
+    Entries entries = DeserializeCounted(B64R::Decode(text), skipped);
+    if (skipped != 0) throw FormatError("the profile has " + std::to_string(skipped) + " unreadable entries");
+    if (entries.empty()) throw FormatError("the profile holds no entry");
+    return ParseEntries(entries, true, skipped);
+}
+
 void Profile::Load() {
     IPreferences& preferences = CurrentPreferences();
-    if (auto text = preferences.GetString(StoredKey)) {
-        try {
-            size_t skipped = 0;
-            Entries entries = DeserializeCounted(B64R::Decode(*text), skipped);
-            // The game never saves an empty profile (Время is always there), so a text without
-            // any entry is damaged, and loading it would wipe the store.
-            if (entries.empty()) throw FormatError("the saved profile holds no entry");
-            Store store = ParseEntries(entries, false, skipped);
-            if (skipped != 0) KeepDamagedText(*text);
-            MutableStore() = std::move(store);
-        } catch (const std::exception& e) {
-            DebugLog::Error(std::string("The saved profile could not be read: ") + e.what());
-            KeepDamagedText(*text);
-            if (auto& handler = LoadErrorHandler()) handler(std::string(LoadErrorComment));
+    LastLoad& last = LastLoadState();
+    last = {};
+    if (preferences.HasKey(StoredKey)) {
+        std::string text;
+        std::optional<Store> store;  // what loads of "VL"
+        bool full = false;
+        if (auto stored = preferences.GetString(StoredKey)) {
+            text = std::move(*stored);
+            try {
+                // The game never saves such a text; decoding it would only cost memory.
+                if (text.size() > MaxStoredTextSize)
+                    throw FormatError("the saved profile is " + std::to_string(text.size()) + " characters long");
+                size_t skipped = 0;
+                Entries entries = DeserializeCounted(B64R::Decode(text), skipped);
+                // The game never saves an empty profile (Время is always there), so a text
+                // without any entry is damaged, and loading it would wipe the store.
+                if (entries.empty()) throw FormatError("the saved profile holds no entry");
+                store = ParseEntries(entries, false, skipped);
+                full = skipped == 0;
+            } catch (const std::exception& e) {
+                DebugLog::Error(std::string("The saved profile could not be read: ") + e.what());
+            }
+        } else {
+            // Written as another kind than text: keep what it holds as text.
+            auto number = preferences.GetInt(StoredKey);
+            text = number ? std::to_string(*number) : std::string();
+            DebugLog::Error("The saved profile is not stored as text: " + text);
+        }
+        if (full) {
+            MutableStore() = std::move(*store);
+            last.Result = LoadResult::Full;
+        } else {
+            KeepDamagedText(text);
+            for (BackupCopy& backup : Backups()) {
+                try {
+                    MutableStore() = DecodeStrict(backup.Text);
+                    last.Result = LoadResult::Restored;
+                    last.BackupTime = backup.Time;
+                    DebugLog::Warning("The profile was restored from its backup of " +
+                                      DateTime(backup.Time * TimeSpan::TicksPerSecond).ToIso8601());
+                    break;
+                } catch (const std::exception& e) {
+                    DebugLog::Error("Profile backup " + std::to_string(backup.Slot) + " does not load: " + e.what());
+                }
+            }
+            if (last.Result != LoadResult::Restored) {
+                if (store) MutableStore() = std::move(*store);
+                last.Result = store ? LoadResult::Partial : LoadResult::Unreadable;
+                if (auto& handler = LoadErrorHandler()) handler(std::string(LoadErrorComment));
+            }
         }
     }
     const Store& store = MutableStore();
@@ -235,12 +417,7 @@ void Profile::Load() {
 
 void Profile::Load(std::span<const uint8_t> bytes) {
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    size_t skipped = 0;
-    Entries entries = DeserializeCounted(B64R::Decode(text), skipped);
-    if (skipped != 0) throw FormatError("the cloud profile has " + std::to_string(skipped) + " unreadable entries");
-    if (entries.empty()) throw FormatError("the cloud profile holds no entry");
-    Store store = ParseEntries(entries, true, skipped);
-    MutableStore() = std::move(store);
+    MutableStore() = DecodeStrict(text);
     Set(Data::Время, Now());
 }
 

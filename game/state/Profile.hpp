@@ -26,6 +26,24 @@ public:
     // Preferences key of the stored text, and of the copy kept of a text that did not load.
     static constexpr std::string_view StoredKey = "VL";
     static constexpr std::string_view DamagedKey = "VL.damaged";
+    // The kept-aside copies made so far, one key a line, oldest first (to remove the oldest).
+    static constexpr std::string_view DamagedIndexKey = "VL.damaged.index";
+    static constexpr size_t MaxDamagedCopies = 5;
+    // A real profile text is a few kilobytes; anything longer is damaged, and what is kept
+    // aside of it is its first MaxStoredTextSize characters.
+    static constexpr size_t MaxStoredTextSize = 1 << 20;
+    // Backups of the profile: slots "VL.backup.0" … "VL.backup.4", each with its time (game
+    // seconds) under the slot's key and ".time"; a new backup takes the empty or oldest slot.
+    static constexpr std::string_view BackupKey = "VL.backup";
+    static constexpr int BackupCount = 5;
+
+    struct BackupCopy {
+        int Slot = 0;
+        int64_t Time = 0;
+        std::string Text;
+    };
+    // How the last Load from the preferences went.
+    enum class LoadResult { NoProfile, Full, Restored, Partial, Unreadable };
 
     // The value under `data`; 0 when there is none or when its text cannot be read.
     static Decimal Get(Data data);
@@ -34,15 +52,29 @@ public:
     // way), then Set. A negative value is how money is spent.
     static void Inc(Data data, const Decimal& value);
 
-    // Reads "VL" from the current preferences. A text that does not load in full is first
-    // copied to DamagedKey and flushed; unreadable Base64 (or a text without any entry) leaves
-    // the store as it was and calls the load error handler with "%ErrorLoadingProfile%"; a
-    // piece or value that cannot be read is skipped and logged, the rest loads. Then Время and
-    // StartTime default to now.
+    // Reads "VL" from the current preferences. A text that does not load in full (a piece or
+    // value that cannot be read or no game can reach, another kind than text, unreadable
+    // Base64, no entry at all, far too long) is first copied aside (KeepDamagedText, flushed);
+    // then the newest backup that loads in full replaces it (LoadResult::Restored,
+    // LastBackupTime says which). With none, what can be read loads (an unreadable text leaves
+    // the store as it was) and the load error handler hears "%ErrorLoadingProfile%". Then Время
+    // and StartTime default to now.
     static void Load();
-    // The cloud path: the bytes must be a whole, good profile text (valid Base64, every piece a
-    // known key with a decimal value, at least one entry); otherwise FormatError and the store
-    // is untouched. On success the store is replaced and Время set to now.
+    static LoadResult LastLoadResult();
+    static int64_t LastBackupTime();
+    // Copies `text` (the stored text of a profile) into a backup stamped now; it becomes
+    // durable with the next flush (the next Save), in the same transaction.
+    static void KeepBackup(std::string_view text);
+    // The backups, newest first.
+    static std::vector<BackupCopy> Backups();
+    // The store a whole, good profile text decodes to; FormatError otherwise (nothing changes).
+    static Store DecodeStrict(std::string_view text);
+    // Whether a game can reach this value of the key: a negative count, a negative timestamp or
+    // a Время at or before 0 or a day before StartTime cannot, and loads as a damaged entry.
+    static bool IsPossible(Data data, const Decimal& value, const Decimal& startTime);
+    // The cloud and import path: the bytes must be a whole, good profile text (DecodeStrict);
+    // otherwise FormatError and the store is untouched. On success the store is replaced and
+    // Время set to now.
     static void Load(std::span<const uint8_t> bytes);
     // EncodeProfile under "VL", then a flush; false (logged) when the flush failed.
     static bool Save();
@@ -75,7 +107,7 @@ public:
 private:
     static Entries DeserializeCounted(std::string_view serialized, size_t& skipped);
     static Store ParseEntries(const Entries& data, bool strict, size_t& skipped);
-    static void KeepDamagedText(const std::string& text);
+    static void KeepDamagedText(std::string_view text);
     static Store& MutableStore();
 };
 

@@ -10,6 +10,7 @@
 #include "platform/FieldTable.hpp"
 #include "platform/MethodTable.hpp"
 #include "platform/Scene.hpp"
+#include "platform/SceneObject.hpp"
 #include "platform/Sprite.hpp"
 
 namespace velmora {
@@ -21,6 +22,11 @@ AudioPlayer::~AudioPlayer() = default;
 void AudioPlayer::Start() {
     _mute = Profile::Get(Data::Без_звука) == 1;
     UpdateMuteButton();
+    if (HymnUnavailable != nullptr) HymnUnavailable->SetActive(Hymn != nullptr && !HymnPlayable());
+}
+
+bool AudioPlayer::HymnPlayable() const {
+    return Hymn != nullptr && CurrentAudio().LoadClip(Hymn->Clip) && Hymn->ClipLength() > 0;
 }
 
 void AudioPlayer::UpdateMuteButton() {
@@ -61,6 +67,13 @@ void AudioPlayer::PlayHymn() {
         _stoped = true;  // no later playback of this run pays
         return;
     }
+    if (!HymnPlayable()) {
+        // Its length reads as 0: paying at its "end" would pay on every press.
+        DebugLog::Warning("AudioPlayer: the hymn " + Hymn->Clip + " cannot be played and pays nothing");
+        if (HymnUnavailable != nullptr) HymnUnavailable->SetActive(true);
+        if (auto* engine = Finder::FindObjectOfType<Engine>()) engine->ShowComment("%HymnUnavailable%");
+        return;
+    }
     Hymn->Play();
     auto* scheduler = Finder::FindObjectOfType<TaskScheduler>();
     if (scheduler == nullptr) {
@@ -80,6 +93,7 @@ void AudioPlayer::PlayHymn() {
 void AudioPlayer::Describe(FieldTable<AudioPlayer>& f) {
     f.Field("Hymn", &AudioPlayer::Hymn);
     f.Field("MuteButton", &AudioPlayer::MuteButton);
+    f.Field("HymnUnavailable", &AudioPlayer::HymnUnavailable);
 }
 
 void AudioPlayer::BindMethods(MethodTable<AudioPlayer>& m) {

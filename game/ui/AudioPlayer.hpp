@@ -24,6 +24,8 @@ public:
 
     AudioSource* Hymn = nullptr;  // the hymn's source, on this player's own object
     Sprite* MuteButton = nullptr;
+    // Shown by the hymn button when the hymn cannot be played (a missing or damaged file).
+    SceneObject* HymnUnavailable = nullptr;
 
     AudioPlayer();
     ~AudioPlayer() override;
@@ -39,8 +41,11 @@ public:
     // after the clip's length. Nothing while muted or when the clip has no file.
     void PlayEffect(const std::string& path);
     // Starts the hymn (the reward follows at its end unless it was ever stopped in this run),
-    // or stops it when it is playing.
+    // or stops it when it is playing. A hymn that cannot be played pays nothing: the comment
+    // line and the button say so.
     void PlayHymn();
+    // The hymn's clip has a file and a known length above 0.
+    bool HymnPlayable() const;
 
     bool IsMuted() const { return _mute; }
     // The effect sources still playing.

@@ -71,6 +71,11 @@ const std::map<std::string, int, std::less<>>& FilledKeys() {
         {"%Взятка2%", 1},
         {"%Взятка3%", 1},
         {"%GameServicesError%", 1},         // the reason of a cloud failure
+        {"%ProfileRestoredFromBackup%", 1},  // the backup's date and time
+        {"%SaveExported%", 1},               // the file written
+        {"%SaveExportedToFile%", 1},
+        {"%ExportFailed%", 1},               // why
+        {"%ImportFailed%", 1},
     };
     return keys;
 }

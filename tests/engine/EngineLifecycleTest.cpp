@@ -137,7 +137,8 @@ TEST_F(EngineLifecycleTest, ResumingWithADamagedSaveSaysSoInTheCommentLine) {
     World->Pause();
     Prefs.SetString("VL", "@@@ not a profile @@@");
     World->Resume();
-    EXPECT_EQ(CommentText(), Grey("%ErrorLoadingProfile%"));
+    // The backup made at the start replaces it.
+    EXPECT_EQ(CommentText(), "[505050]The saved game was damaged. Restored from the backup of 6/1/2026 12:00:00 PM.[-]");
 }
 
 TEST_F(EngineLifecycleTest, BackKeySavesSchedulesAndQuitsInThatOrder) {

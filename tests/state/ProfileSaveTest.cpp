@@ -143,7 +143,8 @@ TEST_F(ProfileSaveTest, FirstRunStampsBothTimes) {
 
 TEST_F(ProfileSaveTest, SaveAndLoadKeepValuesAndScales) {
     const char* values[] = {"1.50", "0.000", "12345678901234567890.12", "-3"};
-    const Data keys[] = {Data::Деньги, Data::Украдено, Data::Откачено, Data::Ремонт_дорог};
+    // A negative project count is no value a game can reach, so the negative one is a total.
+    const Data keys[] = {Data::Деньги, Data::Украдено, Data::Откачено, Data::Отжато};
     for (int i = 0; i < 4; ++i) Profile::Set(keys[i], Decimal::Parse(values[i]));
     Profile::Set(Data::StartTime, 100);
     ASSERT_TRUE(Profile::Save());
@@ -239,7 +240,8 @@ TEST_F(ProfileSaveTest, ValueThatDoesNotParseSkipsOnlyThatEntry) {
                                    {Data::StartTime, "10"}, {Data::DisableNotifications, "1"}}));
     EXPECT_NE(LogText().find("12abc"), std::string::npos);
     EXPECT_EQ(Prefs.GetString("VL.damaged"), text);
-    EXPECT_TRUE(Comments.empty());
+    // No backup to restore: the player is told what loaded is not all there was.
+    EXPECT_EQ(Comments, std::vector<std::string>{"%ErrorLoadingProfile%"});
 }
 
 TEST_F(ProfileSaveTest, BadCloudBytesLeaveTheStoreUntouched) {

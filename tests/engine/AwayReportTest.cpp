@@ -1,0 +1,105 @@
+// The away report after more than a minute away: its figures are the offline step's own.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "game/economy/Extensions.hpp"
+#include "game/engine/AwayReport.hpp"
+#include "game/engine/Engine.hpp"
+#include "game/state/CRandom.hpp"
+#include "game/state/Profile.hpp"
+#include "game/state/TimeHelper.hpp"
+#include "platform/Label.hpp"
+#include "platform/SceneObject.hpp"
+#include "tests/engine/GameFixture.hpp"
+
+namespace velmora::testing {
+namespace {
+
+constexpr std::string_view AwayScene = R"({
+  "objects": [
+    {"name": "TaskScheduler", "components": [{"type": "TaskScheduler"}]},
+    {"name": "Engine", "components": [{"type": "Engine", "TaskScheduler": "TaskScheduler", "Comment": "Comment",
+      "AwayReport": "AwayReport"}]},
+    {"name": "Comment", "components": [{"type": "Label"}]},
+    {"name": "AwayReport", "components": [{"type": "AwayReport", "Panel": "AwayPanel", "Away": "Away",
+      "Kickbacks": "Kickbacks", "Inflation": "Inflation", "Corruption": "Corruption", "Ended": "Ended", "Ready": "Ready"}]},
+    {"name": "AwayPanel", "active": false, "children": [
+      {"name": "Away", "components": [{"type": "Label"}]},
+      {"name": "Kickbacks", "components": [{"type": "Label"}]},
+      {"name": "Inflation", "components": [{"type": "Label"}]},
+      {"name": "Corruption", "components": [{"type": "Label"}]},
+      {"name": "Ended", "components": [{"type": "Label"}]},
+      {"name": "Ready", "components": [{"type": "Label"}]}]}
+  ]})";
+
+class AwayReportTest : public GameFixture {
+protected:
+    bool Shown() { return World->Find("AwayPanel")->ActiveSelf(); }
+    std::string LabelText(std::string_view name) { return Get<Label>(name).Text; }
+    int64_t Now() const { return TimeHelper::TimeSecondsUtc(); }
+};
+
+TEST_F(AwayReportTest, TwoHoursAwayShowTheOfflineStepsFigures) {
+    const int64_t now = Now();
+    // Two hours away: the boost ran out an hour ago, the mask still runs; the racket, the
+    // bribe's door and the forex pause all opened during the absence.
+    SaveProfileAgo(7200, {{Data::Ремонт_дорог, 10},
+                          {Data::Коррупция, 10},
+                          {Data::Инфляция, 20},
+                          {Data::Откачено, 500},
+                          {Data::Boost, now - 3600},
+                          {Data::Mask, now + 100},
+                          {Data::Украдено, 2000000000},
+                          {Data::Рэкет, now - 14401 - 3600},
+                          {Data::Взятка_предложена, 1},
+                          {Data::Время_взятки, now - 1000},
+                          {Data::Фондовый_рынок_уровень, 1},
+                          {Data::Фондовый_рынок_время, now - 7300}});
+    const std::array<uint8_t, 4> seven{7, 0, 0, 0};  // the start's random hint: 7
+    CRandom::SetBufferForTest(seven);
+    Load(AwayScene);
+    const Decimal credited = Profile::Get(Data::Откачено) - Decimal(500);  // the offline step's credit
+    ASSERT_GT(credited, Decimal::Zero);
+    ASSERT_TRUE(Shown());
+    EXPECT_EQ(LabelText("Away"), "Away for 2:00:00");
+    EXPECT_EQ(LabelText("Kickbacks"), "Kickbacks paid: " + Extensions::ToPriceLong(credited) + " rub.");
+    // 20 - 7200 / 400 = 2; 10 + 7200 / 1400 = 15.1, rounded 15.
+    EXPECT_EQ(LabelText("Inflation"), "Inflation: 20% → 2%");
+    EXPECT_EQ(LabelText("Corruption"), "Corruption: 10% → 15%");
+    EXPECT_EQ(Profile::Get(Data::Инфляция), Decimal(2));
+    EXPECT_EQ(Profile::Get(Data::Коррупция), Decimal(15));
+    EXPECT_EQ(LabelText("Ended"), "Ran out: the kickback boost");
+    EXPECT_EQ(LabelText("Ready"), "Ready: the racket, a bribe to collect, the next forex step");
+    // The comment line still shows what the start shows.
+    EXPECT_EQ(Get<Label>("Comment").Text, "[505050]" + Text("%Hint7%") + "[-]");
+
+    Get<AwayReport>("AwayReport").Close();
+    EXPECT_FALSE(Shown());
+}
+
+TEST_F(AwayReportTest, OnlyAnAbsenceOfMoreThanAMinuteAtStartOrOnResume) {
+    SaveProfileAgo(60, {{Data::Инфляция, 3}});
+    Load(AwayScene);
+    EXPECT_FALSE(Shown());
+
+    SaveProfileAgo(61, {{Data::Инфляция, 3}});
+    Load(AwayScene);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(LabelText("Ended"), "");
+    EXPECT_EQ(LabelText("Ready"), "");
+    Get<AwayReport>("AwayReport").Close();
+
+    // On resume, once the offline step has run: 4000 s away takes 10 points of inflation.
+    Frames(1);
+    Profile::Set(Data::Инфляция, 30);
+    World->Pause();  // saves
+    Clock.Advance(TimeSpan::FromSeconds(4000));
+    World->Resume();
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(LabelText("Away"), "Away for 1:06:40");
+    EXPECT_EQ(LabelText("Inflation"), "Inflation: 30% → 20%");
+}
+
+}  // namespace
+}  // namespace velmora::testing

@@ -1,0 +1,93 @@
+// `velmora --export FILE` and `velmora --import FILE` on a data folder, without a window.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <optional>
+#include <string>
+
+#include "game/state/B64R.hpp"
+#include "game/state/Profile.hpp"
+#include "platform/SqlitePreferences.hpp"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveTransferCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string folder = (fs::temp_directory_path() / "velmora_cli_XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        Work = folder;
+        Data = Work / "data";
+    }
+    void TearDown() override { fs::remove_all(Work); }
+
+    // The exit status of velmora with these options (paths made by mkdtemp need no quoting).
+    int Run(const std::string& options) {
+        const std::string command = std::string(VELMORA_BINARY) + " " + options + " --data-dir " + Data.string() +
+                                    " >" + (Work / "out.txt").string() + " 2>" + (Work / "err.txt").string();
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+    std::optional<std::string> Stored(const std::string& key) {
+        SqlitePreferences preferences((Data / "prefs.sqlite3").string());
+        return preferences.GetString(key);
+    }
+
+    fs::path Work, Data;
+};
+
+TEST_F(SaveTransferCli, ExportWritesTheStoredTextAndImportBringsItBackKeepingTheReplacedOne) {
+    Write(Work / "play.script", "set Деньги 42.50\nset Ремонт_дорог 2\npause\n");
+    ASSERT_EQ(Run("--headless --script " + (Work / "play.script").string()), 0);
+    const std::string first = *Stored("VL");
+
+    ASSERT_EQ(Run("--export " + (Work / "save.txt").string()), 0) << Read(Work / "err.txt");
+    EXPECT_EQ(Read(Work / "save.txt"), first);
+
+    Write(Work / "other.script", "set Деньги 1\npause\n");
+    ASSERT_EQ(Run("--headless --script " + (Work / "other.script").string()), 0);
+    const std::string replaced = *Stored("VL");
+
+    ASSERT_EQ(Run("--import " + (Work / "save.txt").string()), 0) << Read(Work / "err.txt");
+    // The same profile; Время is the time of the import, as after a cloud load.
+    auto entries = Profile::Decrypt(*Stored("VL"));
+    auto expected = Profile::Decrypt(first);
+    entries.erase(Data::Время);
+    expected.erase(Data::Время);
+    EXPECT_EQ(entries, expected);
+    bool kept = false;
+    for (int slot = 0; slot < Profile::BackupCount; ++slot)
+        kept = kept || Stored("VL.backup." + std::to_string(slot)) == replaced;
+    EXPECT_TRUE(kept) << "the replaced save is a backup";
+}
+
+TEST_F(SaveTransferCli, ABadFileChangesNothingAndSaysWhy) {
+    Write(Work / "play.script", "set Деньги 42\npause\n");
+    ASSERT_EQ(Run("--headless --script " + (Work / "play.script").string()), 0);
+    const std::string stored = *Stored("VL");
+    Write(Work / "bad.txt", B64R::Encode("Деньги=5|Money=1"));
+    EXPECT_EQ(Run("--import " + (Work / "bad.txt").string()), 1);
+    EXPECT_NE(Read(Work / "err.txt").find("nothing was imported: the profile has 1 unreadable entries"), std::string::npos)
+        << Read(Work / "err.txt");
+    EXPECT_EQ(Stored("VL"), stored);
+    EXPECT_FALSE(Stored("VL.backup.1").has_value());  // only the start's backup, slot 0
+    EXPECT_EQ(Run("--import " + (Work / "missing.txt").string()), 1);
+    EXPECT_EQ(Run("--export " + (Work / "x.txt").string() + " --import " + (Work / "bad.txt").string()), 2);
+}
+
+}  // namespace
+}  // namespace velmora
