@@ -4,8 +4,17 @@
 
 #include <string>
 
+#include "game/ads/AdBannerSpace.hpp"
 #include "game/ads/AdManager.hpp"
+#include "game/ads/AdStatics.hpp"
+#include "game/ads/AdapterAdMob.hpp"
+#include "game/ads/AdapterIronSource.hpp"
+#include "game/ads/AdapterUnityAds.hpp"
+#include "game/ads/AdapterVungle.hpp"
+#include "game/ads/AdapterYandexAds.hpp"
 #include "game/ads/Ads.hpp"
+#include "game/ads/ThreadSaveExecutor.hpp"
+#include "platform/ads/AdScreen.hpp"
 #include "game/engine/ActionButton.hpp"
 #include "game/engine/BuyButton.hpp"
 #include "game/engine/BuyLuxoryButton.hpp"
@@ -62,6 +71,15 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     // Advertising.
     registry.Register<AdManager>("AdManager");
     registry.Register<Ads>("Ads");
+    registry.Register<ThreadSaveExecutor>("ThreadSaveExecutor");
+    registry.Register<AdAdapter>("AdAdapter");
+    registry.Register<AdapterAdMob, AdAdapter>("AdapterAdMob");
+    registry.Register<AdapterIronSource, AdAdapter>("AdapterIronSource");
+    registry.Register<AdapterUnityAds, AdAdapter>("AdapterUnityAds");
+    registry.Register<AdapterYandexAds, AdAdapter>("AdapterYandexAds");
+    registry.Register<AdapterVungle, AdAdapter>("AdapterVungle");
+    registry.Register<AdScreen>("AdScreen");
+    registry.Register<AdBannerSpace>("AdBannerSpace");
 
     // A profile that does not load says so in the comment line.
     Profile::SetLoadErrorHandler([](const std::string& commentKey) {
@@ -74,6 +92,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     OnSceneTeardown().push_back([] {
         Engine::ClearStaticCaches();
         Profile::SetProfileData({});
+        ClearAdStatics();
     });
 }
 
