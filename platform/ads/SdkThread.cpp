@@ -18,9 +18,10 @@ struct Registry {
     std::vector<SdkThread*> threads;
 };
 
+// Never destroyed: a thread kept by a static object may end after the other statics.
 Registry& Threads() {
-    static Registry registry;
-    return registry;
+    static Registry* registry = new Registry;
+    return *registry;
 }
 
 }  // namespace
