@@ -7,6 +7,7 @@
 #include "game/ads/ThreadSaveExecutor.hpp"
 #include "platform/RemoteConfigService.hpp"
 #include "platform/ads/AdDisplay.hpp"
+#include "platform/ads/SdkThread.hpp"
 
 namespace velmora {
 
@@ -18,6 +19,7 @@ void ClearAdStatics() {
     AdapterIronSource::ClearStatics();
     AdapterYandexAds::ClearStatics();
     AdDisplay::Instance().Reset();
+    SdkThread::AdvanceClock(0);  // a new scene's game time starts at 0
 }
 
 }  // namespace velmora
