@@ -1,6 +1,8 @@
 #include "app/HeadlessHost.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,10 @@
 #include "game/state/Profile.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Collider.hpp"
+#include "platform/DebugLog.hpp"
+#include "platform/ads/AdDisplay.hpp"
+#include "platform/ads/SdkThread.hpp"
+#include "platform/ads/SimulatedNetwork.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "platform/DataFolder.hpp"
 #include "platform/Dispatch.hpp"
@@ -101,7 +107,8 @@ const char* HeadlessHost::Usage() {
            "                [--utc-offset +03:00] [--lang English|Russian] [--scene FILE] [--test-components]\n"
            "commands: call TYPE.METHOD [ARG] | press TYPE[.FIELD] | advance S | sleep S | pause | resume |\n"
            "          clock ISO8601 | back | restart | set KEY VALUE | label TYPE.FIELD[i] | enabled TYPE.FIELD |\n"
-           "          sprite TYPE.FIELD | profile KEY | pref KEY | dump      (TYPE may be TYPE:KEY)\n";
+           "          sprite TYPE.FIELD | profile KEY | pref KEY | dump      (TYPE may be TYPE:KEY)\n"
+           "          adnet NETWORK fill|init|load|interstitial|video VALUE | ad [finish|skip|close] | log [TEXT]\n";
 }
 
 HeadlessHost::HeadlessHost(HostOptions options)
@@ -116,10 +123,15 @@ HeadlessHost::HeadlessHost(HostOptions options)
     ComponentRegistry& registry = ComponentRegistry::Instance();
     RegisterGameComponents(registry);
     if (_options.TestComponents) RegisterHostTestComponents(registry);
+    DebugLog::SetSink([this](DebugLog::Level level, std::string_view line) {
+        std::lock_guard lock(_logMutex);
+        _log.push_back((level == DebugLog::Level::Warning ? "Warning: " : level == DebugLog::Level::Error ? "Error: " : "") + std::string(line));
+    });
 }
 
 HeadlessHost::~HeadlessHost() {
     TeardownScene();
+    DebugLog::SetSink(nullptr);
     SystemServices::SetUrlOpener(nullptr);
     SetCurrentClock(nullptr);
 }
@@ -358,11 +370,72 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
         if (auto s = prefs.GetString(arg)) value = *s;
         else if (auto n = prefs.GetInt(arg)) value = std::to_string(*n);
         Print(std::string(arg) + "\t" + OneLine(value));
+    } else if (command == "adnet" || command == "ad" || command == "log") {
+        AdCommand(command, arg, tail);
     } else if (command == "dump") {
         need(arg.empty(), "dump");
         Print(Dump());
     } else {
         throw ScriptError("unknown command \"" + std::string(command) + "\"");
+    }
+}
+
+// The simulated ad networks and what they show: settings, the ad on screen, the log lines.
+void HeadlessHost::AdCommand(std::string_view command, std::string_view arg, std::string_view tail) {
+    AdDisplay& display = AdDisplay::Instance();
+    if (command == "adnet") {
+        auto [key, value] = SplitWord(tail);
+        const auto& names = SimulatedNetwork::Names();
+        if (arg.empty() || key.empty() || value.empty() || std::find(names.begin(), names.end(), arg) == names.end())
+            throw ScriptError("expected: adnet AdMob|IronSource|UnityAds|YandexAds fill|init|load|interstitial|video VALUE");
+        std::string network(arg);
+        AdNetworkSettings settings = SimulatedNetwork::Settings(network);
+        double number = Seconds(value);
+        if (key == "fill") {
+            if (number > 1) throw ScriptError("a fill rate is from 0 to 1");
+            settings.FillRate = number;
+        } else if (key == "init") {
+            settings.InitDelay = number;
+        } else if (key == "load") {
+            settings.LoadDelay = number;
+        } else if (key == "interstitial") {
+            settings.InterstitialSeconds = number;
+        } else if (key == "video") {
+            settings.RewardedSeconds = number;
+        } else {
+            throw ScriptError("adnet: unknown setting \"" + std::string(key) + "\"");
+        }
+        SimulatedNetwork::SetSettings(network, settings);
+    } else if (command == "ad") {
+        if (!tail.empty() || (!arg.empty() && arg != "finish" && arg != "skip" && arg != "close"))
+            throw ScriptError("expected: ad, ad finish, ad skip or ad close");
+        if (!arg.empty()) {
+            if (!display.Showing()) throw ScriptError("no ad is on screen");
+            if (arg == "finish") display.Finish();
+            else if (!display.Close(arg == "skip")) throw ScriptError("the ad cannot be closed yet");
+            // What the networks report reaches the game in the next frame, as a player's close.
+            SdkThread::SettleAll();
+            RunFrame(FrameSeconds);
+            return;
+        }
+        std::string screen = "none";
+        if (display.Showing()) {
+            char left[32];
+            std::snprintf(left, sizeof left, "%.1f", display.SecondsLeft());
+            screen = display.Network() + (display.Rewarded() ? " rewarded " : " interstitial ") + (display.Ended() ? "ended" : left);
+        }
+        std::string banner = display.BannerNetwork();
+        Print("ad\t" + screen + "\tbanner " + (banner.empty() ? "none" : banner));
+    } else {
+        std::vector<std::string> lines;
+        {
+            std::lock_guard lock(_logMutex);
+            lines.swap(_log);
+        }
+        std::string part(arg);
+        if (!tail.empty()) part += " " + std::string(tail);
+        for (const auto& line : lines)
+            if (line.find(part) != std::string::npos) Print("log\t" + OneLine(line));
     }
 }
 

@@ -4,9 +4,11 @@
 // frames run at 30 a second of game time. A bad command stops the run: exit status 2.
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Clock.hpp"
 #include "runtime/DateTime.hpp"
@@ -55,6 +57,7 @@ private:
     Referent Resolve(std::string_view selector);
     std::string Dump();
     void Print(const std::string& line);
+    void AdCommand(std::string_view command, std::string_view arg, std::string_view tail);
 
     HostOptions _options;
     FakeClock _clock;
@@ -65,6 +68,9 @@ private:
     std::unique_ptr<NullAudio> _audio;
     std::unique_ptr<RecordingUrlOpener> _opener;
     std::unique_ptr<Scene> _scene;
+    // Debug-log lines not yet read by the `log` command (the ad SDKs write from their threads).
+    std::mutex _logMutex;
+    std::vector<std::string> _log;
 };
 
 }  // namespace velmora
