@@ -7,7 +7,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
-.PHONY: deps build test run asan-test bench clean
+.PHONY: deps build test run asan-test tsan-test bench clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -31,10 +31,16 @@ asan-test: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
+# The suites where threads meet (the ad executor, the simulated ad networks) under ThreadSanitizer.
+tsan-test: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
+
 bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	./build-release/velmora_bench
 
 clean:
-	rm -rf build build-asan build-fuzz build-release
+	rm -rf build build-asan build-fuzz build-release build-tsan
