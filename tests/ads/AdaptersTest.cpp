@@ -17,6 +17,7 @@
 #include "game/ads/Ads.hpp"
 #include "game/state/Profile.hpp"
 #include "platform/ads/AdDisplay.hpp"
+#include "platform/Anchor.hpp"
 #include "platform/ads/AdScreen.hpp"
 #include "tests/ads/AdsFixture.hpp"
 
@@ -269,9 +270,14 @@ TEST_F(AdaptersTest, TheScenesNetworksRankAsItsListAndVungleIsNeverReady) {
 
 TEST_F(AdaptersTest, InTheGameAPlayerWatchesTheVideoToTheEndAndIsPaid) {
     LoadGameScene();
+    auto& screen = Get<AdScreen>("AdScreen");
     Run(3);
     ASSERT_TRUE(Ads::IsReady());
-    auto& screen = Get<AdScreen>("AdScreen");
+    // The banner strip is up and the bottom of the UI has made room for it: the bottom edge of
+    // the 1100-unit-high screen (-550) raised by 7.5 % of it.
+    EXPECT_TRUE(screen.Banner->ActiveSelf());
+    EXPECT_EQ(screen.BannerTitle->GetText(), "AdMob");
+    EXPECT_NEAR(Get<Anchor>("AnchorBottom").Object().WorldPosition().y, -467.5f, 0.01f);
     Get<Ads>("Ads").ShowAdVideo();
     Run(0.1);
     EXPECT_TRUE(screen.Screen->ActiveSelf());

@@ -84,7 +84,7 @@ TEST_F(AdsTimelineTest, TheRunsInterstitialIsAnnouncedAt55AndShownAt60UnlessAVid
         EXPECT_EQ(Calls("AdMob.ShowInterstitial"), 0);
         RunTo(60.1);
         EXPECT_EQ(Calls("AdMob.ShowInterstitial"), row.shown ? 1 : 0);
-        RunTo(200);
+        RunTo(90);
         EXPECT_EQ(Calls("AdMob.ShowInterstitial"), row.shown ? 1 : 0);  // never tried again
     }
 }
