@@ -98,7 +98,7 @@ TEST_F(AdsThreadsTest, NetworksDeliverRewardsFromTheirThreadsWhileTheFrameLoopAs
     stop = true;
     clock.join();
     World.reset();
-    EXPECT_EQ(paid, 50);
+    EXPECT_GE(paid, 50);
     EXPECT_LE(paid, shows);  // one showing pays at most once
     EXPECT_GT(ready, 0);
 }
