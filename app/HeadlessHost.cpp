@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <set>
@@ -17,6 +18,7 @@
 #include "platform/Audio.hpp"
 #include "platform/Collider.hpp"
 #include "platform/DebugLog.hpp"
+#include "platform/RemoteConfigService.hpp"
 #include "platform/ads/AdDisplay.hpp"
 #include "platform/ads/SdkThread.hpp"
 #include "platform/ads/SimulatedNetwork.hpp"
@@ -108,7 +110,8 @@ const char* HeadlessHost::Usage() {
            "commands: call TYPE.METHOD [ARG] | press TYPE[.FIELD] | advance S | sleep S | pause | resume |\n"
            "          clock ISO8601 | back | restart | set KEY VALUE | label TYPE.FIELD[i] | enabled TYPE.FIELD |\n"
            "          sprite TYPE.FIELD | profile KEY | pref KEY | dump      (TYPE may be TYPE:KEY)\n"
-           "          adnet NETWORK fill|init|load|interstitial|video VALUE | ad [finish|skip|close] | log [TEXT]\n";
+           "          adnet NETWORK fill|init|load|interstitial|video VALUE | ad [finish|skip|close] | log [TEXT] |\n"
+           "          remoteconfig JSON|-\n";
 }
 
 HeadlessHost::HeadlessHost(HostOptions options)
@@ -370,8 +373,8 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
         if (auto s = prefs.GetString(arg)) value = *s;
         else if (auto n = prefs.GetInt(arg)) value = std::to_string(*n);
         Print(std::string(arg) + "\t" + OneLine(value));
-    } else if (command == "adnet" || command == "ad" || command == "log") {
-        AdCommand(command, arg, tail);
+    } else if (command == "adnet" || command == "ad" || command == "log" || command == "remoteconfig") {
+        AdCommand(command, arg, tail, rest);
     } else if (command == "dump") {
         need(arg.empty(), "dump");
         Print(Dump());
@@ -381,8 +384,24 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
 }
 
 // The simulated ad networks and what they show: settings, the ad on screen, the log lines.
-void HeadlessHost::AdCommand(std::string_view command, std::string_view arg, std::string_view tail) {
+void HeadlessHost::AdCommand(std::string_view command, std::string_view arg, std::string_view tail, std::string_view rest) {
+    auto need = [](bool ok, const char* form) {
+        if (!ok) throw ScriptError(std::string("expected: ") + form);
+    };
     AdDisplay& display = AdDisplay::Instance();
+    if (command == "remoteconfig") {
+        // The text of the remote configuration file, as the service will read it; "-" removes it.
+        need(!rest.empty(), "remoteconfig JSON or remoteconfig -");
+        std::filesystem::path file = std::filesystem::path(DataFolder::Path()) / RemoteConfigService::FileName;
+        if (rest == "-") {
+            std::filesystem::remove(file);
+            return;
+        }
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << rest;
+        if (!out) throw ScriptError("cannot write " + file.string());
+        return;
+    }
     if (command == "adnet") {
         auto [key, value] = SplitWord(tail);
         const auto& names = SimulatedNetwork::Names();

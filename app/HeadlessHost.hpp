@@ -57,7 +57,7 @@ private:
     Referent Resolve(std::string_view selector);
     std::string Dump();
     void Print(const std::string& line);
-    void AdCommand(std::string_view command, std::string_view arg, std::string_view tail);
+    void AdCommand(std::string_view command, std::string_view arg, std::string_view tail, std::string_view rest);
 
     HostOptions _options;
     FakeClock _clock;
