@@ -5,6 +5,7 @@
 
 #include "platform/DebugLog.hpp"
 #include "platform/Scene.hpp"
+#include "platform/SceneObject.hpp"
 
 namespace velmora {
 
@@ -62,6 +63,8 @@ void ThreadSaveExecutor::OnDestroy() {
 void ThreadSaveExecutor::Execute(Task task) {
     Queue& q = Shared();
     std::unique_lock lock(q.mutex);
+    // An executor whose object is on its way out (destroyed this frame) counts as none.
+    if (q.instance != nullptr && q.instance->Object().IsDestroyed() && q.frameThread == std::this_thread::get_id()) q.instance = nullptr;
     if (q.instance == nullptr) {
         Scene* scene = Scene::CurrentOrNull();
         bool frameLoop = q.frameThread == std::thread::id() || q.frameThread == std::this_thread::get_id();

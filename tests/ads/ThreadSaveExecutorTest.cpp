@@ -80,6 +80,20 @@ TEST_F(ThreadSaveExecutorTest, NoTaskQueuesNothingButAnExecutorIsMadeWhenThereIs
     ThreadSaveExecutor::Execute([this] { Ran.push_back(7); });
     World->Frame(Frame);
     EXPECT_EQ(Ran, (std::vector<int>{7}));
+
+    // One whose object is being destroyed (it goes at the end of the frame) is replaced.
+    ThreadSaveExecutor::Execute([this] {
+        World->Destroy(ThreadSaveExecutor::Instance()->Object());
+        ThreadSaveExecutor::Execute([this] { Ran.push_back(8); });
+        Ran.push_back(ThreadSaveExecutor::Instance()->Object().IsDestroyed() ? -1 : 1);
+    });
+    World->Frame(Frame);
+    World->Frame(Frame);
+    EXPECT_EQ(Ran, (std::vector<int>{7, 1, 8}));
+    ASSERT_NE(ThreadSaveExecutor::Instance(), nullptr);
+    ThreadSaveExecutor::Execute([this] { Ran.push_back(9); });
+    World->Frame(Frame);
+    EXPECT_EQ(Ran.back(), 9);
 }
 
 TEST_F(ThreadSaveExecutorTest, OneShowingPaysOnceWhateverTheNetworkReportsAndOnWhicheverThread) {
