@@ -14,6 +14,7 @@
 #include "game/ads/AdapterYandexAds.hpp"
 #include "game/ads/Ads.hpp"
 #include "game/ads/ThreadSaveExecutor.hpp"
+#include "platform/ads/AdNetworkSimulator.hpp"
 #include "platform/ads/AdScreen.hpp"
 #include "game/engine/ActionButton.hpp"
 #include "game/engine/BuyButton.hpp"
@@ -80,6 +81,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<AdapterVungle, AdAdapter>("AdapterVungle");
     registry.Register<AdScreen>("AdScreen");
     registry.Register<AdBannerSpace>("AdBannerSpace");
+    registry.Register<AdNetworkSimulator>("AdNetworkSimulator");
 
     // A profile that does not load says so in the comment line.
     Profile::SetLoadErrorHandler([](const std::string& commentKey) {

@@ -295,3 +295,20 @@ TEST_F(AdaptersTest, InTheGameAPlayerWatchesTheVideoToTheEndAndIsPaid) {
 
 }  // namespace
 }  // namespace velmora::testing
+
+namespace velmora::testing {
+namespace {
+
+TEST_F(AdaptersTest, TheSceneGivesEachSimulatedNetworkItsSettings) {
+    Load(R"({"objects": [
+      {"name": "A", "components": [{"type": "AdNetworkSimulator", "Network": "UnityAds", "FillRate": 0, "LoadDelay": 4}]},
+      {"name": "B", "components": [{"type": "AdNetworkSimulator", "Network": "Nowhere"}]}]})");
+    EXPECT_EQ(SimulatedNetwork::Settings("UnityAds").FillRate, 0);
+    EXPECT_EQ(SimulatedNetwork::Settings("UnityAds").LoadDelay, 4);
+    EXPECT_EQ(SimulatedNetwork::Settings("UnityAds").RewardedSeconds, 30);
+    EXPECT_EQ(SimulatedNetwork::Settings("AdMob").FillRate, 1);
+    EXPECT_TRUE(Logged("Warning: AdNetworkSimulator on \"B\": no simulated network \"Nowhere\""));
+}
+
+}  // namespace
+}  // namespace velmora::testing
