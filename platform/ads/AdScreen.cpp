@@ -12,6 +12,8 @@
 
 namespace velmora {
 
+void AdScreen::Awake() { SdkThread::AdvanceClock(GetScene().Time()); }
+
 void AdScreen::Update() {
     SdkThread::AdvanceClock(GetScene().Time());
     AdDisplay::Instance().Advance(GetScene().DeltaTime());

@@ -28,6 +28,8 @@ public:
     // The widgets follow the AdDisplay.
     void Refresh();
 
+    // A new scene's game time starts again: so does the SDK clock, before any network starts.
+    void Awake() override;
     void Update() override;
     static void Describe(FieldTable<AdScreen>& f);
     static void BindMethods(MethodTable<AdScreen>& m);

@@ -312,3 +312,16 @@ TEST_F(AdaptersTest, TheSceneGivesEachSimulatedNetworkItsSettings) {
 
 }  // namespace
 }  // namespace velmora::testing
+
+namespace velmora::testing {
+namespace {
+
+TEST_F(AdaptersTest, ANewSceneStartsTheSdkClockAgainWithItsGameTime) {
+    SdkThread::AdvanceClock(500);  // left over by a scene before
+    LoadGameScene();
+    Frames(90);  // the scene's own frames: its ad screen moves the SDK clock
+    EXPECT_TRUE(Ads::IsReady());
+}
+
+}  // namespace
+}  // namespace velmora::testing
