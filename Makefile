@@ -12,7 +12,7 @@ PACKAGES += libssl-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
-.PHONY: deps build test run asan-test bench install package package-test clean
+.PHONY: deps build test run asan-test tsan-test bench install package package-test clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -35,6 +35,12 @@ asan-test: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
+
+# The suites where threads meet (the ad executor, the simulated ad networks) under ThreadSanitizer.
+tsan-test: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
 
 bench: deps
 	cmake --preset release
@@ -61,4 +67,4 @@ package-test: deps
 	tests/package/check-package.sh
 
 clean:
-	rm -rf build build-asan build-fuzz build-release build-package
+	rm -rf build build-asan build-fuzz build-release build-package build-tsan

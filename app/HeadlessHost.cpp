@@ -1,6 +1,8 @@
 #include "app/HeadlessHost.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,11 @@
 #include "platform/Audio.hpp"
 #include "platform/Clipboard.hpp"
 #include "platform/Collider.hpp"
+#include "platform/DebugLog.hpp"
+#include "platform/RemoteConfigService.hpp"
+#include "platform/ads/AdDisplay.hpp"
+#include "platform/ads/SdkThread.hpp"
+#include "platform/ads/SimulatedNetwork.hpp"
 #include "platform/ComponentRegistry.hpp"
 #include "platform/DataFolder.hpp"
 #include "platform/DesktopNotifications.hpp"
@@ -114,7 +121,10 @@ const char* HeadlessHost::Usage() {
            "          (TYPE may be TYPE:KEY)\n"
            "          services list|pick N|delete N|close|signout|signin accept|decline|fail |\n"
            "          services fail CALL STATUS [AFTER] | services hang CALL [AFTER] | services clear |\n"
-           "          timeservers HOST[:PORT]... | clipboard | clipboard-set TEXT\n";
+           "          timeservers HOST[:PORT]... | clipboard | clipboard-set TEXT |\n"
+           "          adnet NETWORK fill|init|load|interstitial|video VALUE | ad [finish|skip|close] | log [TEXT] |\n"
+           "          remoteconfig JSON|-\n";
+
 }
 
 HeadlessHost::HeadlessHost(HostOptions options)
@@ -131,10 +141,15 @@ HeadlessHost::HeadlessHost(HostOptions options)
     ComponentRegistry& registry = ComponentRegistry::Instance();
     RegisterGameComponents(registry);
     if (_options.TestComponents) RegisterHostTestComponents(registry);
+    DebugLog::SetSink([this](DebugLog::Level level, std::string_view line) {
+        std::lock_guard lock(_logMutex);
+        _log.push_back((level == DebugLog::Level::Warning ? "Warning: " : level == DebugLog::Level::Error ? "Error: " : "") + std::string(line));
+    });
 }
 
 HeadlessHost::~HeadlessHost() {
     TeardownScene();
+    DebugLog::SetSink(nullptr);
     SystemServices::SetUrlOpener(nullptr);
     SetCurrentClock(nullptr);
 }
@@ -407,6 +422,8 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
         Print("clipboard\t" + OneLine(CurrentClipboard().GetText().value_or("")));
     } else if (command == "clipboard-set") {
         CurrentClipboard().SetText(rest);
+    } else if (command == "adnet" || command == "ad" || command == "log" || command == "remoteconfig") {
+        AdCommand(command, arg, tail, rest);
     } else if (command == "dump") {
         need(arg.empty(), "dump");
         Print(Dump());
@@ -491,6 +508,81 @@ void HeadlessHost::ServicesCommand(std::string_view rest) {
     } else {
         throw ScriptError("expected: services list|pick N|delete N|close|signout|signin accept|decline|fail|"
                           "fail CALL STATUS [AFTER]|hang CALL [AFTER]|clear");
+    }
+}
+
+// The simulated ad networks and what they show: settings, the ad on screen, the log lines.
+void HeadlessHost::AdCommand(std::string_view command, std::string_view arg, std::string_view tail, std::string_view rest) {
+    auto need = [](bool ok, const char* form) {
+        if (!ok) throw ScriptError(std::string("expected: ") + form);
+    };
+    AdDisplay& display = AdDisplay::Instance();
+    if (command == "remoteconfig") {
+        // The text of the remote configuration file, as the service will read it; "-" removes it.
+        need(!rest.empty(), "remoteconfig JSON or remoteconfig -");
+        std::filesystem::path file = std::filesystem::path(DataFolder::Path()) / RemoteConfigService::FileName;
+        if (rest == "-") {
+            std::filesystem::remove(file);
+            return;
+        }
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << rest;
+        if (!out) throw ScriptError("cannot write " + file.string());
+        return;
+    }
+    if (command == "adnet") {
+        auto [key, value] = SplitWord(tail);
+        const auto& names = SimulatedNetwork::Names();
+        if (arg.empty() || key.empty() || value.empty() || std::find(names.begin(), names.end(), arg) == names.end())
+            throw ScriptError("expected: adnet AdMob|IronSource|UnityAds|YandexAds fill|init|load|interstitial|video VALUE");
+        std::string network(arg);
+        AdNetworkSettings settings = SimulatedNetwork::Settings(network);
+        double number = Seconds(value);
+        if (key == "fill") {
+            if (number > 1) throw ScriptError("a fill rate is from 0 to 1");
+            settings.FillRate = number;
+        } else if (key == "init") {
+            settings.InitDelay = number;
+        } else if (key == "load") {
+            settings.LoadDelay = number;
+        } else if (key == "interstitial") {
+            settings.InterstitialSeconds = number;
+        } else if (key == "video") {
+            settings.RewardedSeconds = number;
+        } else {
+            throw ScriptError("adnet: unknown setting \"" + std::string(key) + "\"");
+        }
+        SimulatedNetwork::SetSettings(network, settings);
+    } else if (command == "ad") {
+        if (!tail.empty() || (!arg.empty() && arg != "finish" && arg != "skip" && arg != "close"))
+            throw ScriptError("expected: ad, ad finish, ad skip or ad close");
+        if (!arg.empty()) {
+            if (!display.Showing()) throw ScriptError("no ad is on screen");
+            if (arg == "finish") display.Finish();
+            else if (!display.Close(arg == "skip")) throw ScriptError("the ad cannot be closed yet");
+            // What the networks report reaches the game in the next frame, as a player's close.
+            SdkThread::SettleAll();
+            RunFrame(FrameSeconds);
+            return;
+        }
+        std::string screen = "none";
+        if (display.Showing()) {
+            char left[32];
+            std::snprintf(left, sizeof left, "%.1f", display.SecondsLeft());
+            screen = display.Network() + (display.Rewarded() ? " rewarded " : " interstitial ") + (display.Ended() ? "ended" : left);
+        }
+        std::string banner = display.BannerNetwork();
+        Print("ad\t" + screen + "\tbanner " + (banner.empty() ? "none" : banner));
+    } else {
+        std::vector<std::string> lines;
+        {
+            std::lock_guard lock(_logMutex);
+            lines.swap(_log);
+        }
+        std::string part(arg);
+        if (!tail.empty()) part += " " + std::string(tail);
+        for (const auto& line : lines)
+            if (line.find(part) != std::string::npos) Print("log\t" + OneLine(line));
     }
 }
 

@@ -4,9 +4,11 @@
 // frames run at 30 a second of game time. A bad command stops the run: exit status 2.
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Clock.hpp"
 #include "runtime/DateTime.hpp"
@@ -62,6 +64,7 @@ private:
     void Print(const std::string& line);
     void PrintNotifications();
     void PrintAnalytics();
+    void AdCommand(std::string_view command, std::string_view arg, std::string_view tail, std::string_view rest);
 
     HostOptions _options;
     FakeClock _clock;
@@ -79,6 +82,9 @@ private:
     bool _handedOver = false;
     std::unique_ptr<LocalGameServices> _services;
     std::unique_ptr<Scene> _scene;
+    // Debug-log lines not yet read by the `log` command (the ad SDKs write from their threads).
+    std::mutex _logMutex;
+    std::vector<std::string> _log;
 };
 
 }  // namespace velmora

@@ -4,8 +4,18 @@
 
 #include <string>
 
+#include "game/ads/AdBannerSpace.hpp"
 #include "game/ads/AdManager.hpp"
+#include "game/ads/AdStatics.hpp"
+#include "game/ads/AdapterAdMob.hpp"
+#include "game/ads/AdapterIronSource.hpp"
+#include "game/ads/AdapterUnityAds.hpp"
+#include "game/ads/AdapterVungle.hpp"
+#include "game/ads/AdapterYandexAds.hpp"
 #include "game/ads/Ads.hpp"
+#include "game/ads/ThreadSaveExecutor.hpp"
+#include "platform/ads/AdNetworkSimulator.hpp"
+#include "platform/ads/AdScreen.hpp"
 #include "game/engine/ActionButton.hpp"
 #include "game/engine/AwayReport.hpp"
 #include "game/engine/BuyButton.hpp"
@@ -74,6 +84,17 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<GameServicesScreens>("GameServicesScreens");
     // Cross-promotion.
     registry.Register<AdShare>("AdShare");
+    // Advertising: the executor of the networks' callbacks, the adapters, the ad screen.
+    registry.Register<ThreadSaveExecutor>("ThreadSaveExecutor");
+    registry.Register<AdAdapter>("AdAdapter");
+    registry.Register<AdapterAdMob, AdAdapter>("AdapterAdMob");
+    registry.Register<AdapterIronSource, AdAdapter>("AdapterIronSource");
+    registry.Register<AdapterUnityAds, AdAdapter>("AdapterUnityAds");
+    registry.Register<AdapterYandexAds, AdAdapter>("AdapterYandexAds");
+    registry.Register<AdapterVungle, AdAdapter>("AdapterVungle");
+    registry.Register<AdScreen>("AdScreen");
+    registry.Register<AdBannerSpace>("AdBannerSpace");
+    registry.Register<AdNetworkSimulator>("AdNetworkSimulator");
 
     // A profile that does not load says so in the comment line.
     Profile::SetLoadErrorHandler([](const std::string& commentKey) {
@@ -89,6 +110,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
         GamesServicesClient::Reset();
         AdShare::AdParamsList.clear();
         AdShare::_json.clear();
+        ClearAdStatics();
     });
 }
 

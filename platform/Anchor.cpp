@@ -23,11 +23,16 @@ Vector3 Anchor::ScreenPoint() const {
     return {};
 }
 
-void Anchor::Apply() { Object().SetWorldPosition(ScreenPoint() + Offset); }
+void Anchor::Apply() {
+    const Scene& s = GetScene();
+    Vector3 relative{RelativeOffset.x * s.ScreenWidth() * s.UnitsPerPixel(), RelativeOffset.y * s.ScreenHeight() * s.UnitsPerPixel(), 0};
+    Object().SetWorldPosition(ScreenPoint() + Offset + relative);
+}
 
 void Anchor::Describe(FieldTable<Anchor>& f) {
     f.Field("Side", &Anchor::Side);
     f.Field("Offset", &Anchor::Offset);
+    f.Field("RelativeOffset", &Anchor::RelativeOffset);
 }
 
 }  // namespace velmora

@@ -14,6 +14,8 @@ class Anchor : public Component {
 public:
     AnchorSide Side = AnchorSide::Center;
     Vector3 Offset;
+    // A further offset in fractions of the screen's width (x) and height (y).
+    Vector3 RelativeOffset;
 
     // The point of the screen's edge for Side, in world UI units.
     Vector3 ScreenPoint() const;

@@ -13,16 +13,22 @@ namespace velmora {
 
 namespace {
 Scene* g_current = nullptr;
+// Guards g_current against PostToCurrent from other threads.
+std::mutex g_currentMutex;
 // A delayed call due within this much of now counts as due (frames add dt in floating point).
 constexpr double DueSlack = 1e-6;
 }  // namespace
 
 Scene::Scene() {
+    std::lock_guard lock(g_currentMutex);
     if (!g_current) g_current = this;
 }
 
 Scene::~Scene() {
-    if (g_current == this) g_current = nullptr;
+    {
+        std::lock_guard lock(g_currentMutex);
+        if (g_current == this) g_current = nullptr;
+    }
     _roots.clear();
     _objects.clear();
 }
@@ -34,7 +40,17 @@ Scene& Scene::Current() {
 
 Scene* Scene::CurrentOrNull() { return g_current; }
 
-void Scene::SetCurrent(Scene* scene) { g_current = scene; }
+void Scene::SetCurrent(Scene* scene) {
+    std::lock_guard lock(g_currentMutex);
+    g_current = scene;
+}
+
+bool Scene::PostToCurrent(std::function<void()> task) {
+    std::lock_guard lock(g_currentMutex);
+    if (!g_current) return false;
+    g_current->Post(std::move(task));
+    return true;
+}
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     _objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));

@@ -78,6 +78,9 @@ public:
 
     // Queues `task` to run on the frame loop; safe from any thread.
     void Post(std::function<void()> task);
+    // Post to the current scene from any thread, safe against the scene going away meanwhile;
+    // false (the task dropped) when no scene is current.
+    static bool PostToCurrent(std::function<void()> task);
 
     // Pause and resume of the app: OnApplicationPause(true / false) to every enabled component
     // of an active object. Pausing twice (or resuming a running scene) does nothing.

@@ -1,0 +1,54 @@
+#include "platform/ads/AdScreen.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "platform/FieldTable.hpp"
+#include "platform/Label.hpp"
+#include "platform/MethodTable.hpp"
+#include "platform/Scene.hpp"
+#include "platform/ads/AdDisplay.hpp"
+#include "platform/ads/SdkThread.hpp"
+
+namespace velmora {
+
+void AdScreen::Awake() { SdkThread::AdvanceClock(GetScene().Time()); }
+
+void AdScreen::Update() {
+    SdkThread::AdvanceClock(GetScene().Time());
+    AdDisplay::Instance().Advance(GetScene().DeltaTime());
+    SdkThread::SettleAll();
+    Refresh();
+}
+
+void AdScreen::Close() {
+    AdDisplay::Instance().Close();
+    SdkThread::SettleAll();
+    Refresh();
+}
+
+void AdScreen::Refresh() {
+    const AdDisplay& d = AdDisplay::Instance();
+    if (Screen != nullptr && Screen->ActiveSelf() != d.Showing()) Screen->SetActive(d.Showing());
+    if (d.Showing()) {
+        if (Title != nullptr) Title->SetText(d.Network());
+        if (Countdown != nullptr) Countdown->SetText(d.Ended() ? std::string() : std::to_string(static_cast<int>(std::ceil(d.SecondsLeft() - 1e-6))));
+        if (CloseButton != nullptr && CloseButton->ActiveSelf() != d.Closable()) CloseButton->SetActive(d.Closable());
+    }
+    std::string banner = d.BannerNetwork();
+    if (Banner != nullptr && Banner->ActiveSelf() != !banner.empty()) Banner->SetActive(!banner.empty());
+    if (BannerTitle != nullptr && !banner.empty()) BannerTitle->SetText(banner);
+}
+
+void AdScreen::Describe(FieldTable<AdScreen>& f) {
+    f.Field("Screen", &AdScreen::Screen);
+    f.Field("Title", &AdScreen::Title);
+    f.Field("Countdown", &AdScreen::Countdown);
+    f.Field("CloseButton", &AdScreen::CloseButton);
+    f.Field("Banner", &AdScreen::Banner);
+    f.Field("BannerTitle", &AdScreen::BannerTitle);
+}
+
+void AdScreen::BindMethods(MethodTable<AdScreen>& m) { m.Bind("Close", &AdScreen::Close); }
+
+}  // namespace velmora

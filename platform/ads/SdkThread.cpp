@@ -1,0 +1,129 @@
+#include "platform/ads/SdkThread.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <vector>
+
+#include "platform/DebugLog.hpp"
+
+namespace velmora {
+
+namespace {
+
+std::atomic<double> g_clock{0};
+
+struct Registry {
+    std::mutex mutex;
+    std::vector<SdkThread*> threads;
+};
+
+// Never destroyed: a thread kept by a static object may end after the other statics.
+Registry& Threads() {
+    static Registry* registry = new Registry;
+    return *registry;
+}
+
+}  // namespace
+
+SdkThread::SdkThread(std::string name) : _name(std::move(name)) {
+    _thread = std::thread([this] { Run(); });
+    Registry& r = Threads();
+    std::lock_guard lock(r.mutex);
+    r.threads.push_back(this);
+}
+
+SdkThread::~SdkThread() { Stop(); }
+
+void SdkThread::Stop() {
+    {
+        Registry& r = Threads();
+        std::lock_guard lock(r.mutex);
+        std::erase(r.threads, this);
+    }
+    {
+        std::lock_guard lock(_mutex);
+        _stop = true;
+        _queue.clear();
+    }
+    _wake.notify_all();
+    if (_thread.joinable()) _thread.join();
+}
+
+void SdkThread::Post(double delay, std::function<void()> work) {
+    {
+        std::lock_guard lock(_mutex);
+        if (_stop) return;
+        _queue.emplace(std::make_pair(Now() + std::max(0.0, delay), _next++), std::move(work));
+    }
+    _wake.notify_all();
+}
+
+void SdkThread::Clear() {
+    std::lock_guard lock(_mutex);
+    _queue.clear();
+    _idle.notify_all();
+}
+
+bool SdkThread::IdleLocked() const { return !_running && (_queue.empty() || _queue.begin()->first.first > Now()); }
+
+void SdkThread::Settle() {
+    if (IsCurrent()) return;  // a piece of work cannot wait for itself
+    std::unique_lock lock(_mutex);
+    _idle.wait(lock, [this] { return _stop || IdleLocked(); });
+}
+
+void SdkThread::Run() {
+    std::unique_lock lock(_mutex);
+    while (true) {
+        _wake.wait(lock, [this] { return _stop || (!_queue.empty() && _queue.begin()->first.first <= Now()); });
+        if (_stop) break;
+        auto node = _queue.extract(_queue.begin());
+        _running = true;
+        lock.unlock();
+        try {
+            node.mapped()();
+        } catch (const std::exception& e) {
+            DebugLog::Error(_name + ": a callback failed: " + e.what());
+        } catch (...) {
+            DebugLog::Error(_name + ": a callback failed with an unknown error");
+        }
+        lock.lock();
+        _running = false;
+        _idle.notify_all();
+    }
+    _running = false;
+    _idle.notify_all();
+}
+
+double SdkThread::Now() { return g_clock.load(); }
+
+void SdkThread::AdvanceClock(double now) {
+    g_clock.store(now);
+    Registry& r = Threads();
+    std::lock_guard lock(r.mutex);
+    for (SdkThread* t : r.threads) {
+        // Taken so that a thread between its check and its wait cannot miss the wake-up.
+        std::lock_guard inner(t->_mutex);
+        t->_wake.notify_all();
+        t->_idle.notify_all();
+    }
+}
+
+void SdkThread::SettleAll() {
+    Registry& r = Threads();
+    std::lock_guard lock(r.mutex);
+    bool settled = false;
+    while (!settled) {
+        settled = true;
+        for (SdkThread* t : r.threads) {
+            std::unique_lock inner(t->_mutex);
+            if (t->IdleLocked()) continue;
+            settled = false;
+            inner.unlock();
+            t->Settle();
+        }
+    }
+}
+
+}  // namespace velmora
