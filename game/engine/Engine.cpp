@@ -74,6 +74,7 @@ void Engine::Start() {
     if (Vodka != nullptr && CurrentClock().LocalNow().Date() <= DateTime(VodkaYear, VodkaMonth, VodkaDay))
         Vodka->SetActive(false);
     ShowComment("%Подсказка%");
+    ShowStoreNotices();
 }
 
 void Engine::Update() {
@@ -92,6 +93,7 @@ void Engine::OnApplicationPause(bool paused) {
         SchuduleNotifications();
     } else {
         Load();
+        ShowStoreNotices();
     }
 }
 
@@ -116,7 +118,15 @@ void Engine::Load() {
 }
 
 void Engine::Save() {
-    if (Enabled) Profile::Save();
+    if (!Enabled) return;
+    Profile::Save();
+    ShowStoreNotices();
+}
+
+void Engine::ShowStoreNotices() {
+    std::string text;
+    for (const std::string& notice : CurrentPreferences().TakeNotices()) text += (text.empty() ? "" : " ") + notice;
+    if (!text.empty()) ShowComment(text);
 }
 
 void Engine::StopGame() {
