@@ -12,6 +12,7 @@
 #include "app/HeadlessHost.hpp"
 #include "app/Screenshot.hpp"
 #include "app/WindowHost.hpp"
+#include "platform/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
 
 namespace {
@@ -127,6 +128,22 @@ int main(int argc, char** argv) {
     }
     // The debug log would mix with the answers on a terminal; --verbose shows it on stderr.
     velmora::DebugLog::SetEcho(verbose);
+
+    // A data folder that cannot be made, or one another running copy writes, is refused. (A
+    // picture without --data-dir plays in a folder of its own and writes nothing of the player's.)
+    std::string folderError;
+    if (!options.DataDir.empty()) velmora::DataFolder::SetOverride(options.DataDir);
+    if ((!screenshot || !options.DataDir.empty()) && !velmora::DataFolder::Prepare(folderError)) {
+        std::cerr << "velmora: " << folderError << "\n";
+        return 3;
+    }
+    if (!screenshot) {
+        if (!velmora::DataFolder::Lock(folderError)) {
+            std::cerr << "velmora: " << folderError << "\n";
+            return 3;
+        }
+        velmora::DebugLog::SetFile(velmora::DataFolder::Path() + "Log.txt");
+    }
 
     if (screenshot) {
         if (headless) return Fail("--screenshot and --headless are two modes; give one");
