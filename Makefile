@@ -7,7 +7,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
-.PHONY: deps build test run asan-test bench clean
+.PHONY: deps build test run asan-test bench clean crash-test fuzz-long
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -35,6 +35,17 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	./build-release/velmora_bench
+
+# 1000 kills with SIGKILL while the game saves (make test runs 200).
+crash-test: build
+	bash tests/crash/crash_test.sh build/velmora 1000
+
+# Each libFuzzer target for 10 minutes (CI gives each one minute).
+fuzz-long: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	for f in build-fuzz/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); mkdir -p build-fuzz/corpus/$$n; \
+	  echo "== fuzzing $$n for 600 s"; $$f -max_total_time=600 -timeout=10 -rss_limit_mb=2048 build-fuzz/corpus/$$n || exit 1; done
 
 clean:
 	rm -rf build build-asan build-fuzz build-release
