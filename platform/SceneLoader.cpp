@@ -58,9 +58,11 @@ public:
         if (!std::filesystem::is_regular_file(status)) throw SceneError(name, "", "", "", "not a regular file");
         std::ifstream in(file, std::ios::binary);
         if (!in) throw SceneError(name, "", "", "", "cannot read the file");
-        std::string text(SceneLoader::MaxFileBytes + 1, '\0');
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<size_t>(in.gcount()));
+        // In pieces, so that a file growing while read still stops at the limit.
+        std::string text;
+        char piece[65536];
+        while (text.size() <= SceneLoader::MaxFileBytes && in.read(piece, sizeof piece).gcount() > 0)
+            text.append(piece, static_cast<size_t>(in.gcount()));
         if (text.size() > SceneLoader::MaxFileBytes)
             throw SceneError(name, "", "", "", "larger than " + std::to_string(SceneLoader::MaxFileBytes) + " bytes");
         ReadText(text, file);
