@@ -19,6 +19,13 @@ bool Texture::LoadImage(std::span<const uint8_t> png) {
         DebugLog::Warning("Texture on \"" + Object().Name() + "\": not a PNG image (" + image.message + ")");
         return false;
     }
+    // The header alone can ask for terabytes; no picture of the game is anywhere near this.
+    if (image.width > MaxSide || image.height > MaxSide) {
+        DebugLog::Warning("Texture on \"" + Object().Name() + "\": PNG image of " + std::to_string(image.width) + "x" +
+                          std::to_string(image.height) + " pixels, more than " + std::to_string(MaxSide) + " a side");
+        png_image_free(&image);
+        return false;
+    }
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {

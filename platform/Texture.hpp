@@ -15,8 +15,9 @@ public:
     std::string Image;  // a path under assets/ ("icons/more.png"); empty: none
 
     // Replaces the pixels with the decoded PNG; false (logged, pixels unchanged) when the
-    // bytes are not a readable PNG.
+    // bytes are not a readable PNG or the image is more than MaxSide pixels wide or high.
     bool LoadImage(std::span<const uint8_t> png);
+    static constexpr uint32_t MaxSide = 4096;
     int PixelWidth() const { return _pixelWidth; }
     int PixelHeight() const { return _pixelHeight; }
     const std::vector<uint8_t>& Pixels() const { return _pixels; }
