@@ -45,7 +45,7 @@ fuzz-long: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	for f in build-fuzz/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); mkdir -p build-fuzz/corpus/$$n; \
-	  echo "== fuzzing $$n for 600 s"; $$f -max_total_time=600 -timeout=10 -rss_limit_mb=2048 build-fuzz/corpus/$$n || exit 1; done
+	  echo "== fuzzing $$n for 600 s"; $$f -max_total_time=600 -timeout=10 -rss_limit_mb=2048 build-fuzz/corpus/$$n $$(ls -d fuzz/seeds/$$n 2>/dev/null) || exit 1; done
 
 clean:
 	rm -rf build build-asan build-fuzz build-release
