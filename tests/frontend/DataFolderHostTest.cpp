@@ -40,13 +40,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(Root); }
 
-    // Runs the headless host on `script` with the data folder `folder`; the exit status.
-    int Run(const std::string& script, const fs::path& folder) {
+    // Runs the headless host on `script` with the data folder `folder`; the exit status. With
+    // `fullDisk` no file can grow (as on a full disk; the answers still reach their file).
+    int Run(const std::string& script, const fs::path& folder, bool fullDisk = false) {
         { std::ofstream(Root / "script.txt") << script; }
         std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + VELMORA_BINARY +
                               "' --headless --script '" + (Root / "script.txt").string() + "' --data-dir '" +
-                              folder.string() + "' > '" + (Root / "out.txt").string() + "' 2> '" +
-                              (Root / "err.txt").string() + "'";
+                              folder.string() + "'";
+        if (fullDisk) command = "(trap '' XFSZ; ulimit -f 0; exec env " + command + " 2>&1) | cat";
+        command += " > '" + (Root / "out.txt").string() + "' 2> '" + (Root / "err.txt").string() + "'";
         int status = std::system(command.c_str());
         Out = Read(Root / "out.txt");
         Err = Read(Root / "err.txt");
@@ -91,6 +93,22 @@ TEST_F(DataFolderHostTest, SecondCopyOnTheSameFolderIsRefused) {
     // Once the first copy has ended, the folder is free and the refused save never landed.
     EXPECT_EQ(Run("profile Деньги\n", Data), 0);
     EXPECT_EQ(Out, "Деньги\t5\n");
+}
+
+TEST_F(DataFolderHostTest, FullDiskKeepsTheSaveFileAndSaysOnceThatProgressIsNotSaved) {
+    ASSERT_EQ(Run("set Деньги 42\npause\n", Data), 0);
+    ASSERT_EQ(Run("advance 0.1\nprofile Деньги\nset Деньги 50\npause\nlabel Engine.Comment\nresume\npause\n"
+                  "call Engine.ShowHint 1\npause\nlabel Engine.Comment\n",
+                  Data, true),
+              0);
+    EXPECT_EQ(Out,
+              "Деньги\t42\n"
+              "Engine.Comment\t[505050]Progress cannot be saved right now. Play on: it is saved as soon as it can "
+              "be.[-]\n"
+              "Engine.Comment\t[505050]Projects pay kickbacks every second, even while you sleep.[-]\n");
+    ASSERT_EQ(Run("profile Деньги\n", Data), 0);
+    EXPECT_EQ(Out, "Деньги\t42\n");  // the file was kept, with the last save that landed
+    EXPECT_FALSE(fs::exists(Data / "prefs.sqlite3.corrupt"));
 }
 
 TEST_F(DataFolderHostTest, DamagedSaveFileIsToldAndWhatReadsPlaysOn) {
