@@ -57,8 +57,6 @@ public:
     const std::string& Path() const { return _path; }
     // True while changes can be written to the file (false: read-only or in memory only).
     bool IsOpen() const { return _db != nullptr && !_readOnly; }
-    // True when this store may still reach its file: each Flush then tries to open it again.
-    bool CanRetry() const { return _retry; }
 
     // The WAL at `walPath` holds committed saves past a damaged frame, which SQLite would drop
     // at open without a word. A missing or clean WAL, or one whose only bad frames belong to

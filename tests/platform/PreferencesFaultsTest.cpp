@@ -163,6 +163,31 @@ TEST_F(PreferencesFaultsTest, ReadOnlyFolderIsReadAndNeverCalledDamaged) {
     EXPECT_EQ(SqlitePreferences(Path).GetString("VL"), "kept");
 }
 
+TEST_F(PreferencesFaultsTest, FileThatCannotBeReadIsNeverWrittenOver) {
+    {
+        SqlitePreferences prefs(Path);
+        prefs.SetString("VL", "the real profile");
+        ASSERT_TRUE(prefs.Flush());
+    }
+    fs::permissions(Folder, fs::perms::all);
+    fs::permissions(Path, fs::perms::none);
+    std::string seen = InChild([&] {
+        if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) return std::string("cannot drop root");
+        if (access(Folder.c_str(), W_OK | X_OK) != 0) return std::string("unreachable");
+        std::ostringstream out;
+        SqlitePreferences prefs(Path);
+        out << "VL=" << prefs.GetString("VL", "-") << " notices=" << Joined(prefs.TakeNotices());
+        prefs.SetString("VL", "a fresh game over it");
+        out << " flush=" << prefs.Flush() << " notices=" << Joined(prefs.TakeNotices());
+        return out.str();
+    });
+    if (seen == "unreachable") GTEST_SKIP() << "the temporary folder cannot be reached by another user";
+    EXPECT_EQ(seen, "VL=- notices=%SavesFailing% flush=0 notices=");
+    EXPECT_EQ(Aside(), std::vector<std::string>{});
+    fs::permissions(Path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(SqlitePreferences(Path).GetString("VL"), "the real profile");
+}
+
 // One bad page: the profile and the captcha count still read, whether their rows come before
 // the bad page or after it, and go into the fresh file.
 TEST_F(PreferencesFaultsTest, DamagedPageKeepsWhatStillReads) {
