@@ -12,7 +12,7 @@ PACKAGES += libssl-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
-.PHONY: deps build test run asan-test tsan-test bench install package package-test clean
+.PHONY: deps build test run asan-test tsan-test bench install package package-test crash-test fuzz-long clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -65,6 +65,17 @@ package: deps
 # Builds the package from a copy of this tree, unpacks it and plays it with no source assets in reach.
 package-test: deps
 	tests/package/check-package.sh
+
+# 1000 kills with SIGKILL while the game saves (make test runs 200).
+crash-test: build
+	bash tests/crash/crash_test.sh build/velmora 1000
+
+# Each libFuzzer target for 10 minutes (CI gives each one minute).
+fuzz-long: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	for f in build-fuzz/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f); mkdir -p build-fuzz/corpus/$$n; \
+	  echo "== fuzzing $$n for 600 s"; $$f -max_total_time=600 -timeout=10 -rss_limit_mb=2048 build-fuzz/corpus/$$n $$(ls -d fuzz/seeds/$$n 2>/dev/null) || exit 1; done
 
 clean:
 	rm -rf build build-asan build-fuzz build-release build-package build-tsan

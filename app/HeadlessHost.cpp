@@ -64,11 +64,15 @@ std::pair<std::string_view, std::string_view> SplitWord(std::string_view s) {
     return {s.substr(0, space), Trim(s.substr(space))};
 }
 
+constexpr double MaxSeconds = 1e9;
+
 double Seconds(std::string_view text) {
     double value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < 0)
         throw ScriptError("expected a number of seconds, not \"" + std::string(text) + "\"");
+    // Past this the clock would leave the calendar (and frames would run for days).
+    if (value > MaxSeconds) throw ScriptError("at most " + std::to_string(static_cast<long long>(MaxSeconds)) + " seconds at once, not " + std::string(text));
     return value;
 }
 

@@ -180,6 +180,22 @@ int main(int argc, char** argv) {
         return exportFile.empty() ? velmora::ImportSaveFile(importFile) : velmora::ExportSaveFile(exportFile);
     }
 
+    // A data folder that cannot be made, or one another running copy writes, is refused. (A
+    // picture without --data-dir plays in a folder of its own and writes nothing of the player's.)
+    std::string folderError;
+    if (!options.DataDir.empty()) velmora::DataFolder::SetOverride(options.DataDir);
+    if ((!screenshot || !options.DataDir.empty()) && !velmora::DataFolder::Prepare(folderError)) {
+        std::cerr << "velmora: " << folderError << "\n";
+        return 3;
+    }
+    if (!screenshot) {
+        if (!velmora::DataFolder::Lock(folderError)) {
+            std::cerr << "velmora: " << folderError << "\n";
+            return 3;
+        }
+        velmora::DebugLog::SetFile(velmora::DataFolder::Path() + "Log.txt");
+    }
+
     if (screenshot) {
         if (headless) return Fail("--screenshot and --headless are two modes; give one");
         shot.Scene = options.Scene;

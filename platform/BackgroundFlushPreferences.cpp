@@ -77,6 +77,11 @@ bool BackgroundFlushPreferences::WaitForWrites() {
     return !_failed;
 }
 
+std::vector<std::string> BackgroundFlushPreferences::TakeNotices() {
+    std::lock_guard lock(_mutex);
+    return _inner.TakeNotices();
+}
+
 void BackgroundFlushPreferences::Writer() {
     std::unique_lock lock(_mutex);
     for (;;) {

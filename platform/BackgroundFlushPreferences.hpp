@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "platform/Preferences.hpp"
 
@@ -41,6 +42,8 @@ public:
     // Waits until every batch handed over is written; false when one failed that no Flush has
     // reported yet.
     bool WaitForWrites();
+    // The store underneath's notices, taken under the lock its writer holds.
+    std::vector<std::string> TakeNotices() override;
 
 private:
     using Value = std::variant<std::string, int64_t>;

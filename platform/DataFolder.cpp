@@ -1,6 +1,12 @@
 #include "platform/DataFolder.hpp"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <mutex>
@@ -61,6 +67,56 @@ std::string DataFolder::Path() {
     std::lock_guard lock(state.mutex);
     if (state.path.empty()) state.path = FindPath(state.override);
     return state.path;
+}
+
+bool DataFolder::Prepare(std::string& error) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    if (state.override.empty()) {
+        if (state.path.empty()) state.path = FindPath(state.override);
+        return true;
+    }
+    std::error_code failure;
+    std::filesystem::create_directories(state.override, failure);
+    if (!std::filesystem::is_directory(state.override)) {
+        error = "the data folder " + state.override + " cannot be created" +
+                (failure ? ": " + failure.message() : ": something else is in its place");
+        return false;
+    }
+    state.path = WithSlash(state.override);
+    return true;
+}
+
+bool DataFolder::Lock(std::string& error) {
+    static int held = -1;  // open for the life of the process
+    if (held >= 0) return true;
+    const std::string file = Path() + LockFileName;
+    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        DebugLog::Warning("No lock file " + file + ": " + std::strerror(errno));
+        return true;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int reason = errno;
+        char pid[32] = {};
+        ssize_t n = pread(fd, pid, sizeof pid - 1, 0);
+        close(fd);
+        std::string holder = n > 0 ? std::string(pid, static_cast<size_t>(n)) : "";
+        while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+        if (reason == EWOULDBLOCK) {
+            error = "another copy of the game" + (holder.empty() ? "" : " (process " + holder + ")") +
+                    " is using the data folder " + Path() + "; close it first";
+            return false;
+        }
+        DebugLog::Warning("The lock file " + file + " cannot be locked: " + std::strerror(reason));
+        return true;
+    }
+    // Who holds it, for the message a second copy shows.
+    std::string pid = std::to_string(getpid()) + "\n";
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, pid.data(), pid.size(), 0) < 0)
+        DebugLog::Warning("The lock file " + file + " cannot be written");
+    held = fd;
+    return true;
 }
 
 void DataFolder::SetOverride(std::string path) {

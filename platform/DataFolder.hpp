@@ -12,6 +12,14 @@ public:
     static std::string Path();
     // The `--data-dir` option, given before the folder is first used; "" goes back to the default.
     static void SetOverride(std::string path);
+    // For the program's start, before Path: false with `error` set when the `--data-dir`
+    // folder cannot be made (no fallback then; the program refuses to start).
+    static bool Prepare(std::string& error);
+    // Takes the folder for this process (an flock on LockFileName, released when the process
+    // ends): false with `error` set when another running copy of the game holds it. A folder
+    // where no lock file can be made (read-only) is not locked: nothing can be written there.
+    static bool Lock(std::string& error);
+    static constexpr const char* LockFileName = "velmora.lock";
 };
 
 }  // namespace velmora

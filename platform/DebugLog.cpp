@@ -1,6 +1,11 @@
 #include "platform/DebugLog.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <mutex>
 
@@ -17,6 +22,7 @@ struct State {
     bool echo = true;
     std::shared_ptr<const Sink> sink;
     std::string tail;
+    std::string file;
 };
 
 State& GetState() {
@@ -35,6 +41,31 @@ const char* Prefix(Level level) {
         default:
             return "";
     }
+}
+
+// Under the lock. A line that cannot be written is dropped: the log must never stop the game.
+void AppendToFile(const std::string& path, Level level, std::string_view message) {
+    struct stat st{};
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > MaxFileSize) unlink(path.c_str());
+    char stamp[32] = "";
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) != nullptr) std::strftime(stamp, sizeof stamp, "[%Y-%m-%d %H:%M:%S] ", &local);
+    std::string line = stamp;
+    line += Prefix(level);
+    if (message.size() > MaxFileLine) {
+        size_t cut = MaxFileLine;
+        while (cut > 0 && IsContinuation(message[cut])) --cut;  // whole characters
+        line += message.substr(0, cut);
+        line += " [" + std::to_string(message.size() - cut) + " more bytes]";
+    } else {
+        line += message;
+    }
+    line += '\n';
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    (void)!::write(fd, line.data(), line.size());
+    close(fd);
 }
 
 }  // namespace
@@ -71,6 +102,7 @@ void Write(Level level, std::string_view fullMessage) {
             std::fwrite(message.data(), 1, message.size(), stderr);
             std::fputc('\n', stderr);
         }
+        if (level != Level::Info && !state.file.empty()) AppendToFile(state.file, level, message);
         sink = state.sink;
     }
     // Outside the lock, so a sink may log itself.
@@ -95,6 +127,12 @@ void SetEcho(bool echo) {
     State& state = GetState();
     std::lock_guard lock(state.mutex);
     state.echo = echo;
+}
+
+void SetFile(std::string path) {
+    State& state = GetState();
+    std::lock_guard lock(state.mutex);
+    state.file = std::move(path);
 }
 
 void SetSink(Sink sink) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -29,6 +30,9 @@ public:
     // Makes every change since the last flush durable at once (one committed transaction for
     // the SQLite store). Returns false, after logging, when the store could not be written.
     virtual bool Flush() = 0;
+    // What the player must be told about the store (localization keys for the comment line),
+    // each given once: a file set aside, saves that fail or are off, saves that work again.
+    virtual std::vector<std::string> TakeNotices() { return {}; }
 };
 
 // The process-wide preferences store; an in-memory one until replaced. Not owned.

@@ -1,7 +1,7 @@
 #include "platform/SceneLoader.hpp"
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -24,15 +24,47 @@ struct PendingParent {
     std::string Parent;
 };
 
+// The deepest nesting of arrays and objects in a JSON text (brackets inside strings aside).
+size_t NestingDepth(std::string_view text) {
+    size_t depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 // One load: every file's JSON stays alive until the fields are read.
 class Reader {
 public:
     Reader(Scene& scene, const ComponentRegistry& registry) : _scene(scene), _registry(registry) {}
 
     void ReadFile(const std::filesystem::path& file) {
+        const std::string name = file.string();
+        // A device or a pipe would be read without end: only plain files, and of a sane size.
+        std::error_code error;
+        const auto status = std::filesystem::status(file, error);
+        if (error || !std::filesystem::exists(status)) throw SceneError(name, "", "", "", "cannot read the file");
+        if (!std::filesystem::is_regular_file(status)) throw SceneError(name, "", "", "", "not a regular file");
         std::ifstream in(file, std::ios::binary);
-        if (!in) throw SceneError(file.string(), "", "", "", "cannot read the file");
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in) throw SceneError(name, "", "", "", "cannot read the file");
+        // In pieces, so that a file growing while read still stops at the limit.
+        std::string text;
+        char piece[65536];
+        while (text.size() <= SceneLoader::MaxFileBytes && in.read(piece, sizeof piece).gcount() > 0)
+            text.append(piece, static_cast<size_t>(in.gcount()));
+        if (text.size() > SceneLoader::MaxFileBytes)
+            throw SceneError(name, "", "", "", "larger than " + std::to_string(SceneLoader::MaxFileBytes) + " bytes");
         ReadText(text, file);
     }
 
@@ -40,6 +72,12 @@ public:
         std::string name = file.string();
         for (const auto& open : _open)
             if (open == name) throw SceneError(name, "", "", "", "the file includes itself");
+        if (_open.size() >= SceneLoader::MaxIncludeDepth)
+            throw SceneError(name, "", "", "", "included more than " + std::to_string(SceneLoader::MaxIncludeDepth) + " files deep");
+        // The parser and the reader recurse once a level: a deep file would overflow the stack.
+        if (size_t depth = NestingDepth(text); depth > SceneLoader::MaxNesting)
+            throw SceneError(name, "", "", "", "nested " + std::to_string(depth) + " levels deep, more than " +
+                                                   std::to_string(SceneLoader::MaxNesting));
         auto doc = std::make_unique<nlohmann::json>();
         try {
             *doc = nlohmann::json::parse(text);
@@ -66,6 +104,9 @@ public:
         }
         _open.pop_back();
     }
+
+    // The file being read when something failed; the top file once all are read.
+    std::string CurrentFile(const std::filesystem::path& top) const { return _open.empty() ? top.string() : _open.back(); }
 
     void Finish() {
         for (const PendingParent& p : _parents) {
@@ -176,15 +217,27 @@ private:
 
 void SceneLoader::Load(Scene& scene, const std::filesystem::path& file, const ComponentRegistry& registry) {
     Reader reader(scene, registry);
-    reader.ReadFile(file);
-    reader.Finish();
+    try {
+        reader.ReadFile(file);
+        reader.Finish();
+    } catch (const SceneError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw SceneError(reader.CurrentFile(file), "", "", "", e.what());  // still naming the file
+    }
 }
 
 void SceneLoader::LoadText(Scene& scene, std::string_view json, const std::filesystem::path& file,
                            const ComponentRegistry& registry) {
     Reader reader(scene, registry);
-    reader.ReadText(json, file);
-    reader.Finish();
+    try {
+        reader.ReadText(json, file);
+        reader.Finish();
+    } catch (const SceneError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw SceneError(reader.CurrentFile(file), "", "", "", e.what());
+    }
 }
 
 }  // namespace velmora

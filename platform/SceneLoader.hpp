@@ -11,6 +11,7 @@
 // reference names an object. Everything is created first and references are resolved after,
 // so a reference may point anywhere. No lifecycle hook runs: the caller runs
 // Scene::AwakeAll next. Any error throws SceneError and leaves the scene half-made (discard it).
+// Any error, and only SceneError, escapes a load.
 #include <filesystem>
 #include <string_view>
 
@@ -22,6 +23,12 @@ namespace velmora {
 
 class SceneLoader {
 public:
+    // Limits on what a file may hold (each breach is a SceneError naming the file): nesting of
+    // arrays and objects, the chain of includes, the bytes of one file. Only regular files load.
+    static constexpr size_t MaxNesting = 200;
+    static constexpr size_t MaxIncludeDepth = 32;
+    static constexpr size_t MaxFileBytes = 16 * 1024 * 1024;
+
     static void Load(Scene& scene, const std::filesystem::path& file,
                      const ComponentRegistry& registry = ComponentRegistry::Instance());
     // The same from a text standing for `file` (includes are relative to its folder).

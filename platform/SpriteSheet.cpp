@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "platform/Color.hpp"
@@ -29,6 +30,15 @@ std::array<int, 4> Cuts(int from, int to, float first, float second) {
     return {from, a, b, to};
 }
 
+// A number of pixels from the index, or the index is damaged: a number past int's range
+// would not convert at all.
+int Pixels(const nlohmann::json& value, const char* what) {
+    const double pixels = value.is_number() ? value.get<double>() : 0;
+    if (!value.is_number() || !(pixels >= -65536 && pixels <= 65536))
+        throw std::invalid_argument(std::string(what) + " is not a number of pixels within 65536: " + value.dump());
+    return value.get<int>();
+}
+
 }  // namespace
 
 SpriteSheet::SpriteSheet(SDL_Renderer* renderer, std::filesystem::path folder)
@@ -44,11 +54,11 @@ SpriteSheet::SpriteSheet(SDL_Renderer* renderer, std::filesystem::path folder)
         for (const auto& [name, item] : json.at("sprites").items()) {
             Entry e;
             e.File = item.at("file").get<std::string>();
-            e.Width = item.value("width", 0);
-            e.Height = item.value("height", 0);
+            if (item.contains("width")) e.Width = Pixels(item.at("width"), "width");
+            if (item.contains("height")) e.Height = Pixels(item.at("height"), "height");
             if (item.contains("border")) {
                 const auto& b = item.at("border");
-                for (size_t i = 0; i < 4 && i < b.size(); ++i) e.Border[i] = std::max(0, b.at(i).get<int>());
+                for (size_t i = 0; i < 4 && i < b.size(); ++i) e.Border[i] = std::max(0, Pixels(b.at(i), "border"));
             }
             if (item.value("fill", std::string("horizontal")) == "vertical") e.Fill = FillDirection::Vertical;
             _entries.emplace(name, std::move(e));

@@ -1,13 +1,20 @@
 #pragma once
 // The preferences store of the game: one SQLite database file in the data folder, one table
-// (key TEXT PRIMARY KEY, kind, value), WAL journal with synchronous=FULL. Every value is read
-// from an in-memory copy; changes stay in memory until Flush writes them all in one committed
-// transaction, so a crash never leaves a half-written profile. A damaged or unreadable file is
-// logged, moved aside with a ".corrupt" suffix and replaced by a fresh one.
+// (key TEXT PRIMARY KEY, kind, value), WAL journal with synchronous=FULL (when the WAL index
+// file cannot be made, as on a full disk, with exclusive locking and the index in memory). Every
+// value is read from an in-memory copy; changes stay in memory until Flush writes them all in
+// one committed transaction, so a crash never leaves a half-written profile.
+//
+// A file is moved aside (".corrupt" suffix) only when it opened and proved damaged, and what
+// could still be read of it is written into the fresh file. A file that cannot be opened for
+// writing (a full disk, a read-only folder, no permission, a lock) is read read-only, never
+// moved: the game plays on in memory and each Flush tries to write it again. Saves held in a
+// damaged WAL are found before SQLite drops them, and a copy of the file and its WAL is kept.
 #include <map>
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/Preferences.hpp"
 
@@ -19,12 +26,17 @@ namespace velmora {
 class SqlitePreferences final : public IPreferences {
 public:
     static constexpr std::string_view FileName = "prefs.sqlite3";
+    // The comment-line texts of TakeNotices.
+    static constexpr std::string_view NoticeCannotSave = "%SavesFailing%";
+    static constexpr std::string_view NoticeReadOnly = "%SavesReadOnly%";
+    static constexpr std::string_view NoticeSavingAgain = "%SavesResumed%";
+    static constexpr std::string_view NoticeDamaged = "%SavesDamaged%";
+    static constexpr std::string_view NoticeJournalDamaged = "%SavesJournalDamaged%";
+
     // The game's database: FileName in the persistent data folder.
     static std::string DefaultPath();
 
-    // Opens (or creates) the database at `path`. Never throws for a bad file: the store then
-    // starts empty, and when not even a fresh file can be made it runs in memory and every
-    // Flush fails.
+    // Opens (or creates) the database at `path`. Never throws for a bad file.
     explicit SqlitePreferences(std::string path);
     // Closes without flushing: what was not flushed is lost, as in a crash.
     ~SqlitePreferences() override;
@@ -40,18 +52,33 @@ public:
     void SetInt(std::string_view key, int64_t value) override;
     void DeleteKey(std::string_view key) override;
     bool Flush() override;
+    std::vector<std::string> TakeNotices() override;
 
     const std::string& Path() const { return _path; }
-    // False when no database file could be opened (the store lives in memory only).
-    bool IsOpen() const { return _db != nullptr; }
+    // True while changes can be written to the file (false: read-only or in memory only).
+    bool IsOpen() const { return _db != nullptr && !_readOnly; }
+
+    // The WAL at `walPath` holds committed saves past a damaged frame, which SQLite would drop
+    // at open without a word. A missing or clean WAL, or one whose only bad frames belong to
+    // an unfinished write, is not damaged.
+    static bool JournalLosesSaves(const std::string& walPath);
 
 private:
     using Value = std::variant<std::string, int64_t>;
 
-    // 0 on success, else the SQLite result code of the failing step (logged).
-    int Open();
+    // 0 on success, else the SQLite result code of the failing step (logged); SQLITE_CORRUPT
+    // when the integrity check fails. The connection stays open after a failure.
+    int Open(bool readOnly, bool readValues, bool exclusive);
+    // Open with shared locking, and when that fails for a reason other than damage, with
+    // exclusive locking (no WAL index file).
+    int OpenEitherWay(bool readOnly);
+    int ReadValues();
     void Close();
-    void MoveAside();
+    // Reads whatever rows of the damaged open file still read, by every road there is.
+    void Salvage();
+    bool MoveAside(bool copyOnly, std::string& target);
+    bool ReopenForWriting();
+    void Notice(std::string_view key);
     // Log the failed step with SQLite's message; false, or the given result code.
     bool Fail(const char* step);
     int Failed(const char* step, int rc);
@@ -60,8 +87,13 @@ private:
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
+    bool _readOnly = false;     // _db is a read-only connection
+    bool _immutable = false;    // the next Open reads the file alone, as a file nobody writes
+    bool _retry = false;        // not writable now; open it again at the next flush
+    bool _toldFailing = false;  // the player knows that saves fail
     std::map<std::string, Value, std::less<>> _values;
     std::set<std::string, std::less<>> _changed;  // keys set or deleted since the last flush
+    std::vector<std::string> _notices;
 };
 
 }  // namespace velmora

@@ -17,7 +17,7 @@ public:
     std::string Image;  // a path under assets/ ("icons/more.png"); empty: none
 
     // Replaces the pixels with the decoded PNG; false (logged, pixels unchanged) when the
-    // bytes are not a readable PNG.
+    // bytes are not a readable PNG or the image is more than Picture::MaxSide pixels wide or high.
     bool LoadImage(std::span<const uint8_t> png);
     // Replaces the pixels with a copy of the picture's.
     void SetPicture(const Picture& picture);

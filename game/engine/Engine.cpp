@@ -82,6 +82,7 @@ void Engine::Start() {
         ShowComment(_loadNotice, {_loadNoticeArg});
         _loadNotice.clear();
     }
+    ShowStoreNotices();
 }
 
 void Engine::Update() {
@@ -101,6 +102,7 @@ void Engine::OnApplicationPause(bool paused) {
         SchuduleNotifications();
     } else {
         Load();
+        ShowStoreNotices();
     }
 }
 
@@ -132,6 +134,13 @@ void Engine::Save() {
     if (!Enabled) return;
     Profile::Save();
     _sinceSave = 0;
+    ShowStoreNotices();
+}
+
+void Engine::ShowStoreNotices() {
+    std::string text;
+    for (const std::string& notice : CurrentPreferences().TakeNotices()) text += (text.empty() ? "" : " ") + notice;
+    if (!text.empty()) ShowComment(text);
 }
 
 void Engine::StopGame() {

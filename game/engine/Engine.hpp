@@ -204,6 +204,9 @@ public:
     // For good in this run: the error screen instead of the game, the controller off, nothing
     // saved any more.
     void StopGame();
+    // What the preferences store must tell the player (saves off or failing, a damaged file
+    // set aside, saves working again), in the comment line; nothing when it has no news.
+    void ShowStoreNotices();
     // Belarusian, Russian and Ukrainian systems play in "Russian", all others in "English".
     static void DetectLanguage();
     static std::string LanguageFor(std::string_view systemLanguage);

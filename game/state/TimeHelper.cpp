@@ -100,9 +100,15 @@ DateTime QueryServer(const std::string& server, int timeoutMs) {
         received = recv(socket.Fd(), packet.data(), packet.size(), 0);
     } while (received < 0 && errno == EINTR);
     if (received < 0) Fail(std::string("receive: ") + std::strerror(errno));
+    return TimeHelper::ReadNtpAnswer(std::span<const uint8_t>(packet.data(), static_cast<size_t>(received)));
+}
+
+}  // namespace
+
+DateTime TimeHelper::ReadNtpAnswer(std::span<const uint8_t> packet) {
     // A short answer would leave the timestamp unread, and a zero one is a server that has no
     // time to give (not synchronised, or refusing): neither is the true time.
-    if (received < static_cast<ssize_t>(packet.size())) Fail("short answer of " + std::to_string(received) + " bytes");
+    if (packet.size() < 48) Fail("short answer of " + std::to_string(packet.size()) + " bytes");
     auto be32 = [&](size_t at) {
         return (uint32_t{packet[at]} << 24) | (uint32_t{packet[at + 1]} << 16) |
                (uint32_t{packet[at + 2]} << 8) | uint32_t{packet[at + 3]};
@@ -112,8 +118,6 @@ DateTime QueryServer(const std::string& server, int timeoutMs) {
     if (seconds == 0 && fraction == 0) Fail("answer without a transmit time");
     return TimeHelper::FromNtpTimestamp(seconds, fraction);
 }
-
-}  // namespace
 
 int64_t TimeHelper::ToSeconds(DateTime time) { return time.Ticks() / TimeSpan::TicksPerSecond; }
 

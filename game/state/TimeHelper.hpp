@@ -2,6 +2,7 @@
 // The game's clock: timestamps are whole seconds since 0001-01-01 00:00:00 UTC (not Unix time),
 // read from CurrentClock(); NetworkTimeUtc asks a network time server for the true time.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ public:
 
     // The date-time of an NTP transmit timestamp (seconds since 1900 and a 2^-32 fraction).
     static DateTime FromNtpTimestamp(uint32_t seconds, uint32_t fraction);
+    // The transmit time of a server's answer (48 bytes or more); std::runtime_error for an
+    // answer too short or without a time.
+    static DateTime ReadNtpAnswer(std::span<const uint8_t> answer);
 };
 
 }  // namespace velmora

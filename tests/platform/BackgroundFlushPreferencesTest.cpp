@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/BackgroundFlushPreferences.hpp"
@@ -27,8 +28,10 @@ public:
     bool Flush() override {
         std::lock_guard lock(_mutex);  // the test reads Flushed while the writer runs
         Flushed.push_back(_store.GetString("VL", "-"));
+        if (Fail) _notices.push_back("failed " + std::to_string(Flushed.size()));
         return !Fail;
     }
+    std::vector<std::string> TakeNotices() override { return std::exchange(_notices, {}); }
     std::vector<std::string> Taken() {
         std::lock_guard lock(_mutex);
         return Flushed;
@@ -39,6 +42,7 @@ public:
 
 private:
     MemoryPreferences _store;
+    std::vector<std::string> _notices;  // written by Flush on the writer thread
     std::mutex _mutex;
 };
 
@@ -81,6 +85,19 @@ TEST(BackgroundFlushPreferencesTest, AFailedWriteIsReportedByTheNextFlushOnce) {
     EXPECT_TRUE(prefs.Flush());
     EXPECT_TRUE(prefs.WaitForWrites());
     EXPECT_EQ(inner.Taken(), (std::vector<std::string>{"a", "a", "a"}));
+}
+
+// What the store underneath has to tell the player (a failing disk) reaches the game's thread.
+TEST(BackgroundFlushPreferencesTest, TheNoticesOfTheStoreUnderneathReachTheGame) {
+    NotingPreferences inner;
+    BackgroundFlushPreferences prefs(inner);
+    EXPECT_TRUE(prefs.TakeNotices().empty());
+    inner.Fail = true;
+    prefs.SetString("VL", "a");
+    prefs.Flush();
+    prefs.WaitForWrites();
+    EXPECT_EQ(prefs.TakeNotices(), (std::vector<std::string>{"failed 1"}));
+    EXPECT_TRUE(prefs.TakeNotices().empty()) << "each notice is told once";
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+// The velmora program and its data folder: one that cannot be made is refused, a second copy
+// on the same folder is refused, and a damaged save file is told in the comment line and in
+// the log file while what still reads of it plays on.
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/SqlitePreferences.hpp"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class DataFolderHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "velmora-datafolder-host-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        Root = pattern;
+        Data = Root / "data";
+    }
+    void TearDown() override { fs::remove_all(Root); }
+
+    // Runs the headless host on `script` with the data folder `folder`; the exit status. With
+    // `fullDisk` no file can grow (as on a full disk; the answers still reach their file).
+    int Run(const std::string& script, const fs::path& folder, bool fullDisk = false) {
+        { std::ofstream(Root / "script.txt") << script; }
+        std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + VELMORA_BINARY +
+                              "' --headless --script '" + (Root / "script.txt").string() + "' --data-dir '" +
+                              folder.string() + "'";
+        if (fullDisk) command = "(trap '' XFSZ; ulimit -f 0; exec env " + command + " 2>&1) | cat";
+        command += " > '" + (Root / "out.txt").string() + "' 2> '" + (Root / "err.txt").string() + "'";
+        int status = std::system(command.c_str());
+        Out = Read(Root / "out.txt");
+        Err = Read(Root / "err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    fs::path Root, Data;
+    std::string Out, Err;
+};
+
+TEST_F(DataFolderHostTest, DataFolderThatCannotBeMadeIsRefused) {
+    { std::ofstream(Root / "a-file") << "in the way"; }
+    EXPECT_EQ(Run("profile Деньги\n", Root / "a-file" / "data"), 3);
+    EXPECT_EQ(Out, "");
+    EXPECT_NE(Err.find("the data folder " + (Root / "a-file" / "data").string() + " cannot be created"), std::string::npos) << Err;
+    EXPECT_FALSE(fs::exists(fs::current_path() / "VelmoraData"));
+}
+
+TEST_F(DataFolderHostTest, SecondCopyOnTheSameFolderIsRefused) {
+    ASSERT_EQ(Run("set Деньги 5\npause\n", Data), 0);
+    // The first copy waits on its script from this pipe.
+    std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + VELMORA_BINARY +
+                          "' --headless --script - --data-dir '" + Data.string() + "' > /dev/null";
+    FILE* first = popen(command.c_str(), "w");
+    ASSERT_NE(first, nullptr);
+    // Until the first copy holds the lock.
+    bool held = false;
+    for (int i = 0; i < 200 && !held; ++i) {
+        int fd = open((Data / "velmora.lock").c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+            if (!held) flock(fd, LOCK_UN);
+            close(fd);
+        }
+        if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_TRUE(held);
+    EXPECT_EQ(Run("set Деньги 99\npause\n", Data), 3);
+    EXPECT_NE(Err.find("another copy of the game"), std::string::npos) << Err;
+    EXPECT_NE(Err.find(Data.string()), std::string::npos) << Err;
+    std::fputs("pause\n", first);
+    EXPECT_EQ(pclose(first), 0);
+    // Once the first copy has ended, the folder is free and the refused save never landed.
+    EXPECT_EQ(Run("profile Деньги\n", Data), 0);
+    EXPECT_EQ(Out, "Деньги\t5\n");
+}
+
+TEST_F(DataFolderHostTest, FullDiskKeepsTheSaveFileAndSaysOnceThatProgressIsNotSaved) {
+    ASSERT_EQ(Run("set Деньги 42\npause\n", Data), 0);
+    ASSERT_EQ(Run("advance 0.1\nprofile Деньги\nset Деньги 50\npause\nlabel Engine.Comment\nresume\npause\n"
+                  "call Engine.ShowHint 1\npause\nlabel Engine.Comment\n",
+                  Data, true),
+              0);
+    EXPECT_EQ(Out,
+              "Деньги\t42\n"
+              "Engine.Comment\t[505050]Progress cannot be saved right now. Play on: it is saved as soon as it can "
+              "be.[-]\n"
+              "Engine.Comment\t[505050]Projects pay kickbacks every second, even while you sleep.[-]\n");
+    ASSERT_EQ(Run("profile Деньги\n", Data), 0);
+    EXPECT_EQ(Out, "Деньги\t42\n");  // the file was kept, with the last save that landed
+    EXPECT_FALSE(fs::exists(Data / "prefs.sqlite3.corrupt"));
+}
+
+TEST_F(DataFolderHostTest, DamagedSaveFileIsToldAndWhatReadsPlaysOn) {
+    ASSERT_EQ(Run("set Деньги 777\npause\n", Data), 0);
+    const std::string file = (Data / "prefs.sqlite3").string();
+    {
+        SqlitePreferences prefs(file);
+        for (int i = 0; i < 200; ++i) prefs.SetString("filler" + std::to_string(1000 + i), std::string(300, 'f'));
+        ASSERT_TRUE(prefs.Flush());
+    }
+    const auto size = fs::file_size(file);
+    ASSERT_GE(size, 20u * 4096);
+    {
+        std::fstream db(file, std::ios::in | std::ios::out | std::ios::binary);
+        db.seekp(static_cast<std::streamoff>(size / 4096 / 2 * 4096));
+        db << std::string(4096, '\xA5');
+    }
+    ASSERT_EQ(Run("advance 0.1\nprofile Деньги\nlabel Engine.Comment\n", Data), 0) << Err;
+    EXPECT_EQ(Out,
+              "Деньги\t777\n"
+              "Engine.Comment\t[505050]The save file was damaged. What could be read is kept; the file is set "
+              "aside.[-]\n");
+    EXPECT_TRUE(fs::exists(file + ".corrupt"));
+    // Told in the log file too, without --verbose.
+    EXPECT_NE(Read(Data / "Log.txt").find("Error: Preferences database " + file + " was damaged; moved to"), std::string::npos);
+    // Said once: the next start has nothing to tell.
+    ASSERT_EQ(Run("advance 0.1\nprofile Деньги\nlabel Engine.Comment\n", Data), 0);
+    EXPECT_EQ(Out.find("damaged"), std::string::npos) << Out;
+    EXPECT_NE(Out.find("Деньги\t777\n"), std::string::npos) << Out;
+}
+
+}  // namespace
+}  // namespace velmora
