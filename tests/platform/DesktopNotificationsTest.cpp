@@ -154,6 +154,29 @@ TEST_F(DesktopNotificationsTest, WithoutAServiceManagerThePendingAreDroppedWithO
     EXPECT_TRUE(Timers.Stopped.empty());
 }
 
+// A start where the service manager does not answer keeps the earlier run's timers on the list,
+// so a later cancel still stops them instead of letting them fire.
+TEST_F(DesktopNotificationsTest, TimersThatCouldNotBeStoppedAreStoppedByTheNextCancel) {
+    {
+        DesktopNotifications service = Make();
+        service.SendWithAppIcon(TimeSpan::FromSeconds(100), Note("racket"));
+        service.SendWithAppIcon(TimeSpan::FromSeconds(86400), Note("return"));
+        service.HandOver();
+    }
+    ASSERT_EQ(Timers.Started.size(), 2u);
+    const std::vector<std::string> units = {Timers.Started[0].Unit, Timers.Started[1].Unit};
+    DesktopNotifications next = Make();
+    Timers.Available = false;
+    next.CancelAll();  // at start, no answer
+    EXPECT_EQ(LinesWith("2 reminder timer(s) of an earlier run not stopped"), 1u);
+    next.SendWithAppIcon(TimeSpan::FromSeconds(50), Note("bribe"));
+    Timers.Available = true;
+    next.CancelAll();  // the next trip to the background
+    EXPECT_EQ(Timers.Stopped, units);
+    next.CancelAll();
+    EXPECT_EQ(Timers.Stopped, units);  // stopped once, then forgotten
+}
+
 TEST_F(DesktopNotificationsTest, TheStateFileIsOutsideInput) {
     struct Row {
         const char* Name;
