@@ -78,10 +78,13 @@ bool DesktopNotifications::ParseShowArguments(const std::vector<std::string>& ar
 
 void DesktopNotifications::CancelAll() {
     _pending.clear();
-    const std::vector<std::string> units = HandedOverUnits();
-    if (!units.empty() && !_timers.Stop(units))
+    _unstopped.clear();
+    std::vector<std::string> units = HandedOverUnits();
+    if (!units.empty() && !_timers.Stop(units)) {
         DebugLog::Warning("Notifications: no user service manager answered; " + std::to_string(units.size()) +
                           " reminder timer(s) of an earlier run not stopped");
+        _unstopped = std::move(units);  // kept on the list: the next cancel tries again
+    }
     Save();
 }
 
@@ -141,6 +144,7 @@ void DesktopNotifications::Save() const {
     for (const Entry& e : _pending)
         list.push_back({{"due", e.Due.ToIso8601()}, {"title", e.Note.Title}, {"text", e.Note.Text},
                         {"silent", e.Note.Silent}, {"unit", e.Unit}});
+    for (const std::string& unit : _unstopped) list.push_back({{"unit", unit}});
     const std::string text = nlohmann::json{{"pending", list}}.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
     const std::string temporary = _stateFile + ".new";
     {

@@ -68,6 +68,7 @@ private:
     std::vector<std::string> _showCommand;
     std::string _stateFile;
     std::vector<Entry> _pending;
+    std::vector<std::string> _unstopped;  // handed over earlier; the last cancel found no manager
     std::vector<Entry> _shown;
     int _lastId = 0;
 };

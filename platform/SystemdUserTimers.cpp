@@ -47,12 +47,22 @@ int SystemdUserTimers::Run(const std::vector<std::string>& argv, int timeoutSeco
 }
 
 bool SystemdUserTimers::Start(const std::string& unit, int64_t seconds, const std::vector<std::string>& command) {
+    // The moment on the wall clock, rounded up: a monotonic delay stops while the machine
+    // sleeps, and the reminder would come that much late.
+    using namespace std::chrono;
+    const int64_t nowMicroseconds = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    const int64_t moment = (nowMicroseconds + 999999) / 1000000 + seconds;
     std::vector<std::string> argv = {"systemd-run", "--user", "--quiet", "--collect", "--unit=" + unit,
-                                     "--on-active=" + std::to_string(seconds) + "s", "--timer-property=AccuracySec=1s"};
+                                     "--on-calendar=@" + std::to_string(moment), "--timer-property=AccuracySec=1s"};
     // The notification goes to the session bus the game sees, when it sees one.
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) argv.push_back("--setenv=DBUS_SESSION_BUS_ADDRESS");
     argv.push_back("--");
-    argv.insert(argv.end(), command.begin(), command.end());
+    // The service manager expands "$" in a command's arguments; "$$" is a plain dollar.
+    for (const std::string& arg : command) {
+        std::string escaped;
+        for (char c : arg) escaped += c == '$' ? std::string("$$") : std::string(1, c);
+        argv.push_back(std::move(escaped));
+    }
     return Run(argv) == 0;
 }
 

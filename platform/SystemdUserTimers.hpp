@@ -1,5 +1,5 @@
 #pragma once
-// Timers of the user's systemd instance: `systemd-run --user --on-active=...` for each, stopped
+// Timers of the user's systemd instance: `systemd-run --user --on-calendar=@...` for each, stopped
 // with `systemctl --user stop`. The programs are started with their arguments as a list (no
 // shell) and their output goes to /dev/null; where no user manager answers they fail quickly
 // ("Failed to connect to bus"), and a program that hangs is killed after a few seconds.

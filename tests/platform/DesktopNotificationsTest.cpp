@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -153,6 +154,29 @@ TEST_F(DesktopNotificationsTest, WithoutAServiceManagerThePendingAreDroppedWithO
     EXPECT_TRUE(Timers.Stopped.empty());
 }
 
+// A start where the service manager does not answer keeps the earlier run's timers on the list,
+// so a later cancel still stops them instead of letting them fire.
+TEST_F(DesktopNotificationsTest, TimersThatCouldNotBeStoppedAreStoppedByTheNextCancel) {
+    {
+        DesktopNotifications service = Make();
+        service.SendWithAppIcon(TimeSpan::FromSeconds(100), Note("racket"));
+        service.SendWithAppIcon(TimeSpan::FromSeconds(86400), Note("return"));
+        service.HandOver();
+    }
+    ASSERT_EQ(Timers.Started.size(), 2u);
+    const std::vector<std::string> units = {Timers.Started[0].Unit, Timers.Started[1].Unit};
+    DesktopNotifications next = Make();
+    Timers.Available = false;
+    next.CancelAll();  // at start, no answer
+    EXPECT_EQ(LinesWith("2 reminder timer(s) of an earlier run not stopped"), 1u);
+    next.SendWithAppIcon(TimeSpan::FromSeconds(50), Note("bribe"));
+    Timers.Available = true;
+    next.CancelAll();  // the next trip to the background
+    EXPECT_EQ(Timers.Stopped, units);
+    next.CancelAll();
+    EXPECT_EQ(Timers.Stopped, units);  // stopped once, then forgotten
+}
+
 TEST_F(DesktopNotificationsTest, TheStateFileIsOutsideInput) {
     struct Row {
         const char* Name;
@@ -221,6 +245,56 @@ TEST(SystemdUserTimersTest, ProgramsRunWithArgumentsAsAListAndNoManagerMeansRefu
     EXPECT_FALSE(timers.Stop({"velmora-reminder-0123456789abcdef"}));
     EXPECT_TRUE(timers.Stop({}));
     fs::remove_all(pattern);
+}
+
+// What reaches systemd-run, seen through a stand-in on PATH that writes its arguments out. The
+// timer names the moment on the wall clock (a monotonic delay would stop during a suspend and
+// fire late), and the service manager's expansion of "$" leaves the texts as they were.
+TEST(SystemdUserTimersTest, TheTimerNamesTheWallClockMomentAndTheTextsStayAsWritten) {
+    std::string pattern = (fs::temp_directory_path() / "velmora-systemd-run-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    const fs::path written = folder / "arguments";
+    {
+        std::ofstream script(folder / "systemd-run");
+        script << "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" << written.string() << "\"\n";
+    }
+    fs::permissions(folder / "systemd-run", fs::perms::owner_all);
+    const char* oldPath = std::getenv("PATH");
+    const std::string savedPath = oldPath != nullptr ? oldPath : "";
+    setenv("PATH", (folder.string() + ":" + savedPath).c_str(), 1);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+
+    const auto unixNow = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
+    const int64_t before = unixNow();
+    const bool started = SystemdUserTimers().Start("velmora-reminder-0123456789abcdef", 600,
+                                                   {"/opt/velmora", "--show-notification", "--title", "Velmora", "--text",
+                                                    "costs $5 ${HOME} $$", "--silent"});
+    const int64_t after = unixNow();
+    setenv("PATH", savedPath.c_str(), 1);
+    ASSERT_TRUE(started);
+
+    std::ifstream in(written, std::ios::binary);
+    std::vector<std::string> args;
+    for (std::string arg; std::getline(in, arg, '\0');) args.push_back(arg);
+    fs::remove_all(folder);
+    ASSERT_GE(args.size(), 8u);
+    const std::vector<std::string> options(args.begin(), args.end() - 8);
+    const std::vector<std::string> command(args.end() - 7, args.end());
+    EXPECT_EQ(args[args.size() - 8], "--");
+    EXPECT_EQ(command, (std::vector<std::string>{"/opt/velmora", "--show-notification", "--title", "Velmora", "--text",
+                                                 "costs $$5 $${HOME} $$$$", "--silent"}));
+    std::optional<int64_t> moment;
+    for (const std::string& option : options) {
+        EXPECT_FALSE(option.starts_with("--on-active")) << option;
+        if (option.starts_with("--on-calendar=@")) moment = std::stoll(option.substr(15));
+    }
+    ASSERT_TRUE(moment.has_value());
+    EXPECT_GE(*moment, before + 600);
+    EXPECT_LE(*moment, after + 601);
+    EXPECT_NE(std::find(options.begin(), options.end(), "--unit=velmora-reminder-0123456789abcdef"), options.end());
 }
 
 }  // namespace
