@@ -103,9 +103,17 @@ std::optional<std::string> AdShare::IconFileName(const std::optional<std::string
     if (name.empty() || name == "." || name == "..") return std::nullopt;
     for (char c : name)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '\\') return std::nullopt;
-    const std::string_view prefs = SqlitePreferences::FileName;
-    // The preferences database and SQLite's files beside it start with its name.
-    if (name == AdsFileName || name == LogFileName || std::string_view(name).starts_with(prefs)) return std::nullopt;
+    // Never one of the game's own files in the data folder: the list, the log, the databases
+    // (with SQLite's files beside them, which start with their names), the reminders' state, the
+    // analytics files, the lock, the remote configuration, the cloud folder and exported saves.
+    static constexpr std::string_view Exact[] = {AdsFileName, LogFileName, "Notifications.json", "Notifications.json.new",
+                                                 "EngineAnalytics.jsonl", "Metrica.jsonl", "velmora.lock",
+                                                 "RemoteConfig.json", "RemoteConfig.cache.json", "cloud"};
+    static constexpr std::string_view Prefixes[] = {SqlitePreferences::FileName, "services.db", "velmora-save-"};
+    for (std::string_view own : Exact)
+        if (name == own) return std::nullopt;
+    for (std::string_view own : Prefixes)
+        if (std::string_view(name).starts_with(own)) return std::nullopt;
     return name;
 }
 
