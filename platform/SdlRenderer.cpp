@@ -63,10 +63,27 @@ bool SdlRenderer::Collect(const Scene& scene) {
 
 // Depth-first in scene order, carrying the world position, the world scale and the product of
 // the Panel alphas down the tree (the same sums as SceneObject and Widget make, once a frame).
-void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, float alpha, const View& view) {
+void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, float alpha, View view) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
-    for (const auto& component : o.Components())
-        if (KindOf(*component) == Kind::Panel) alpha *= static_cast<const Panel*>(component.get())->Alpha;
+    for (const auto& component : o.Components()) {
+        if (KindOf(*component) != Kind::Panel) continue;
+        const auto* panel = static_cast<const Panel*>(component.get());
+        alpha *= panel->Alpha;
+        if (panel->ClipWidth > 0) {
+            const float half = panel->ClipWidth * std::fabs(scale.x) * 0.5f / view.UnitsPerPixel;
+            const float centre = position.x / view.UnitsPerPixel + view.HalfWidth;
+            int left = static_cast<int>(std::lround(centre - half)), right = static_cast<int>(std::lround(centre + half));
+            left = std::max(left, 0);
+            right = std::min(right, view.Screen.ScreenWidth());
+            if (view.ClipRight > view.ClipLeft) {
+                left = std::max(left, view.ClipLeft);
+                right = std::min(right, view.ClipRight);
+            }
+            if (right <= left) return;
+            view.ClipLeft = left;
+            view.ClipRight = right;
+        }
+    }
     for (const auto& component : o.Components()) {
         const Kind kind = KindOf(*component);
         if (kind == Kind::Other || kind == Kind::Panel) continue;
@@ -102,6 +119,8 @@ void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, f
             // object, so a pressed button's shrink does not render its caption anew.
             item.FontPixels = static_cast<int>(std::lround(label->FontSize / k));
             item.WrapPixels = std::max(0, static_cast<int>(std::lround(label->Width / k)));
+            item.BoxPixels = std::max(0, static_cast<int>(std::lround(label->Height / k)));
+            item.MaxLines = label->MaxLines;
             item.Alignment = label->Alignment;
             item.ScaleX = sx;
             item.ScaleY = sy;
@@ -118,6 +137,14 @@ void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, f
             if (texture->Pixels().empty() || item.W < 0.5f || item.H < 0.5f) continue;
             if (OffScreen(item.X, item.Y, item.W, item.H, 0, view.Screen)) continue;
         }
+        if (view.ClipRight > view.ClipLeft) {
+            // Wholly outside the column: not drawn. A label's text may spill out of its box a
+            // little; it is cut at the edge all the same.
+            const float spill = item.What == Item::Kind::Label ? item.W * 0.5f : 0;
+            if (item.X + item.W + spill <= static_cast<float>(view.ClipLeft) || item.X - spill >= static_cast<float>(view.ClipRight)) continue;
+            item.ClipLeft = view.ClipLeft;
+            item.ClipRight = view.ClipRight;
+        }
         _items.push_back(std::move(item));
     }
     for (const SceneObject* child : o.Children())
@@ -129,7 +156,17 @@ void SdlRenderer::Draw() {
     SDL_SetRenderDrawColor(_renderer, Background.r, Background.g, Background.b, Background.a);
     SDL_RenderClear(_renderer);
     for (auto& [texture, upload] : _uploads) upload.Seen = false;
+    _drawnTexts.clear();
+    bool clipped = false;
     for (const Item& item : _items) {
+        if (item.ClipRight > item.ClipLeft) {
+            const SDL_Rect clip{item.ClipLeft, 0, item.ClipRight - item.ClipLeft, 1 << 16};
+            SDL_RenderSetClipRect(_renderer, &clip);
+            clipped = true;
+        } else if (clipped) {
+            SDL_RenderSetClipRect(_renderer, nullptr);
+            clipped = false;
+        }
         switch (item.What) {
             case Item::Kind::Sprite:
                 if (const SpriteSheet::Entry* sprite = _sprites.Find(item.Text))
@@ -137,12 +174,14 @@ void SdlRenderer::Draw() {
                                   item.FlipX, item.FlipY);
                 break;
             case Item::Kind::Label:
-                _texts.Draw(item.Text, item.FontPixels, item.WrapPixels, item.Alignment, SDL_FRect{item.X, item.Y, item.W, item.H},
-                            item.ScaleX, item.ScaleY, item.Color);
+                _drawnTexts.push_back({item.Source, _texts.Draw(item.Text, item.FontPixels, item.WrapPixels, item.BoxPixels,
+                                                                item.MaxLines, item.Alignment, SDL_FRect{item.X, item.Y, item.W, item.H},
+                                                                item.ScaleX, item.ScaleY, item.Color)});
                 break;
             case Item::Kind::Texture: DrawTexture(item); break;
         }
     }
+    SDL_RenderSetClipRect(_renderer, nullptr);
     _texts.EndFrame();
     std::erase_if(_uploads, [](auto& entry) {
         if (entry.second.Seen) return false;
