@@ -133,6 +133,20 @@ protected:
         return out.str();
     }
 
+    // Points of the screen's edges and corners left in the clear colour: where the background
+    // does not reach.
+    std::string BareEdges() const {
+        std::ostringstream out;
+        const int w = _surface->w, h = _surface->h;
+        for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {0, h / 2}, {w - 1, h / 2}, {w / 2, 0}, {w / 2, h - 1}}) {
+            Uint8 r, g, b;
+            SDL_GetRGB(static_cast<const Uint32*>(_surface->pixels)[y * _surface->pitch / 4 + x], _surface->format, &r, &g, &b);
+            const SDL_Color clear = SdlRenderer::Background;
+            if (r == clear.r && g == clear.g && b == clear.b) out << x << "," << y << " ";
+        }
+        return out.str();
+    }
+
     // The pages that are not shown, switched off for a picture without them.
     void HidePagesBut(int page, bool hide) {
         std::vector<SceneObject*>& pages = Get<Engine>("Engine").Pages;
@@ -168,6 +182,7 @@ TEST_F(PictureTest, EveryTextFitsAndNoHiddenPageIsDrawnOnEveryShapeNumberAndLang
                     const std::vector<uint8_t> picture = Draw();
                     Keep(name);
                     EXPECT_EQ(TextFaults(), "");
+                    EXPECT_EQ(BareEdges(), "") << "the background leaves the screen's edge bare";
                     HidePagesBut(page, true);
                     const bool same = Draw() == picture;
                     HidePagesBut(page, false);
