@@ -13,6 +13,7 @@
 #include "platform/Application.hpp"
 #include "platform/Audio.hpp"
 #include "platform/DataFolder.hpp"
+#include "platform/Preferences.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SdlInput.hpp"
 #include "platform/SdlRenderer.hpp"
@@ -110,11 +111,25 @@ int WindowHost::Run() {
             SdlRenderer renderer(sdlRenderer, std::filesystem::path(VELMORA_ASSETS_DIR) / "sprites");
             SdlInput input(scene);
             input.SetPixelScale(scaleX, scaleY);
+            // Full screen is the player's choice (F11), kept in the preferences; until one is
+            // made, the game's own request stands.
+            bool fullScreen = CurrentPreferences().GetInt(FullScreenPreference, scene.FullScreen ? 1 : 0) != 0;
+            auto applyFullScreen = [&] {
+                if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+                    std::fprintf(stderr, "velmora: full screen cannot be %s: %s\n", fullScreen ? "entered" : "left", SDL_GetError());
+            };
+            if (fullScreen) applyFullScreen();
             const char* firstFrame = std::getenv("VELMORA_FIRST_FRAME");
             bool presented = false, stop = false;
             auto pump = [&] {
                 SDL_Event event;
                 while (SDL_PollEvent(&event)) input.Handle(event);
+                if (input.TakeFullScreenToggle()) {
+                    fullScreen = !fullScreen;
+                    CurrentPreferences().SetInt(FullScreenPreference, fullScreen ? 1 : 0);
+                    CurrentPreferences().Flush();
+                    applyFullScreen();
+                }
                 if (input.TakeResized()) {
                     screenSize(width, height, scaleX, scaleY);
                     input.SetPixelScale(scaleX, scaleY);

@@ -21,6 +21,7 @@
 #include "game/ui/AudioSource.hpp"
 #include "game/ui/ErrorPanel.hpp"
 #include "game/ui/GameButton.hpp"
+#include "game/ui/KeyboardControls.hpp"
 #include "game/ui/OperatingSystemDependencies.hpp"
 #include "game/ui/ScreenManager.hpp"
 #include "game/ui/TweenPanel.hpp"
@@ -54,6 +55,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<OperatingSystemDependencies>("OperatingSystemDependencies");
     registry.Register<AudioSource>("AudioSource");
     registry.Register<AudioPlayer>("AudioPlayer");
+    registry.Register<KeyboardControls>("KeyboardControls");
     // Projects: the buttons derive from GameButton, registered above.
     registry.Register<BuyButton, GameButton>("BuyButton");
     registry.Register<BuyLuxoryButton, GameButton>("BuyLuxoryButton");
