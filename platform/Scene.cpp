@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "platform/Audio.hpp"
 #include "platform/Collider.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/Tween.hpp"
@@ -268,11 +269,14 @@ void Scene::Pause() {
     // A finger held while the app went away never comes back up.
     _input.Clear();
     _pressed.clear();
+    // The sound waits with the game: the hymn's reward is counted in game time.
+    CurrentAudio().SetPaused(true);
 }
 
 void Scene::Resume() {
     if (!_paused) return;
     _paused = false;
+    CurrentAudio().SetPaused(false);
     for (SceneObject* o : AllObjects(false))
         for (size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
