@@ -22,6 +22,7 @@
 #include "game/ui/ErrorPanel.hpp"
 #include "game/ui/GameButton.hpp"
 #include "game/ui/KeyboardControls.hpp"
+#include "game/ui/TapFeedback.hpp"
 #include "game/ui/OperatingSystemDependencies.hpp"
 #include "game/ui/ScreenManager.hpp"
 #include "game/ui/TweenPanel.hpp"
@@ -56,6 +57,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<AudioSource>("AudioSource");
     registry.Register<AudioPlayer>("AudioPlayer");
     registry.Register<KeyboardControls>("KeyboardControls");
+    registry.Register<TapFeedback>("TapFeedback");
     // Projects: the buttons derive from GameButton, registered above.
     registry.Register<BuyButton, GameButton>("BuyButton");
     registry.Register<BuyLuxoryButton, GameButton>("BuyLuxoryButton");
