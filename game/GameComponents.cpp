@@ -22,6 +22,7 @@
 #include "game/ui/ErrorPanel.hpp"
 #include "game/ui/GameButton.hpp"
 #include "game/ui/KeyboardControls.hpp"
+#include "game/ui/ReadySignals.hpp"
 #include "game/ui/TapFeedback.hpp"
 #include "game/ui/OperatingSystemDependencies.hpp"
 #include "game/ui/ScreenManager.hpp"
@@ -58,6 +59,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<AudioPlayer>("AudioPlayer");
     registry.Register<KeyboardControls>("KeyboardControls");
     registry.Register<TapFeedback>("TapFeedback");
+    registry.Register<ReadySignals>("ReadySignals");
     // Projects: the buttons derive from GameButton, registered above.
     registry.Register<BuyButton, GameButton>("BuyButton");
     registry.Register<BuyLuxoryButton, GameButton>("BuyLuxoryButton");

@@ -1,5 +1,7 @@
 // Feedback on the game's own scene: a tap the rules accept rises from the action button as
-// "+amount" and clicks, muted with the other effects; a dropped tap shows and plays nothing.
+// "+amount" and clicks, muted with the other effects; a dropped tap shows and plays nothing. A
+// tab carries a badge while its page has something to take, and a racket whose wait is over
+// shows a full bar and "Ready".
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,6 +60,31 @@ TEST_F(FeedbackTest, AnAcceptedTapRisesAsPlusAmountAndClicks) {
     Tap(9);
     EXPECT_EQ(Floating().size(), 1u);
     EXPECT_EQ(Taps(), 2u);  // muted with the other effects
+}
+
+TEST_F(FeedbackTest, TabsCarryABadgeWhileTheirPageHasSomethingReady) {
+    auto badges = [&] {
+        std::string out;
+        for (int i = 0; i < 8; ++i) out += World->Find("Tab" + std::to_string(i) + "Badge")->ActiveSelf() ? '*' : '.';
+        return out;
+    };
+    Frames(1);
+    EXPECT_EQ(badges(), "........");  // a new player, no money
+    Profile::Set(Data::Деньги, Decimal(1000));  // the first project of page 1 costs 1k
+    Get<Engine>("Engine").UpdateState();
+    Frames(1);
+    EXPECT_EQ(badges(), ".*......");
+    EXPECT_FALSE(World->Find("RacketReady")->ActiveSelf());
+    // Enough earned for the racket, its last run long ago: the racket is ready on page 6.
+    Profile::Set(Data::Деньги, Decimal(0));
+    Profile::Set(Data::Украдено, Decimal::Parse("1000000000000"));
+    Profile::Set(Data::Рэкет, Decimal(0));
+    Get<Engine>("Engine").UpdateState();
+    Frames(1);
+    EXPECT_EQ(badges(), "......*.");
+    EXPECT_TRUE(World->Find("RacketReady")->ActiveSelf());
+    EXPECT_EQ(Get<Label>("RacketReadyText").Text, "Ready");
+    EXPECT_EQ(Get<Label>("RacketTimer").Text, "");  // what the rules leave there
 }
 
 }  // namespace
