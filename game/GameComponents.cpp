@@ -23,6 +23,7 @@
 #include "game/ui/GameButton.hpp"
 #include "game/ui/KeyboardControls.hpp"
 #include "game/ui/ReadySignals.hpp"
+#include "game/ui/SettingsControls.hpp"
 #include "game/ui/TapFeedback.hpp"
 #include "game/ui/OperatingSystemDependencies.hpp"
 #include "game/ui/ScreenManager.hpp"
@@ -60,6 +61,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<KeyboardControls>("KeyboardControls");
     registry.Register<TapFeedback>("TapFeedback");
     registry.Register<ReadySignals>("ReadySignals");
+    registry.Register<SettingsControls>("SettingsControls");
     // Projects: the buttons derive from GameButton, registered above.
     registry.Register<BuyButton, GameButton>("BuyButton");
     registry.Register<BuyLuxoryButton, GameButton>("BuyLuxoryButton");

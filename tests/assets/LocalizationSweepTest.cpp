@@ -71,6 +71,9 @@ const std::map<std::string, int, std::less<>>& FilledKeys() {
         {"%Взятка2%", 1},
         {"%Взятка3%", 1},
         {"%GameServicesError%", 1},         // the reason of a cloud failure
+        {"%Язык_подпись%", 1},              // the settings page: the language chosen
+        {"%Числа_подпись%", 1},             // the number notation chosen
+        {"%Версия%", 1},                    // the version
     };
     return keys;
 }
