@@ -71,7 +71,7 @@ int WindowHost::Run() {
         return Refuse(std::string("no display to open the window on (SDL found only the \"") + driver + "\" video driver)");
 
     SDL_Window* window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.Width,
-                                          _options.Height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                          _options.Height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window) return Refuse(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window, 200, 300);
     SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, 0);
@@ -113,12 +113,15 @@ int WindowHost::Run() {
             input.SetPixelScale(scaleX, scaleY);
             // Full screen is the player's choice (F11), kept in the preferences; until one is
             // made, the game's own request stands.
-            bool fullScreen = CurrentPreferences().GetInt(FullScreenPreference, scene.FullScreen ? 1 : 0) != 0;
+            bool fullScreen = !_options.SizeGiven && CurrentPreferences().GetInt(FullScreenPreference, scene.FullScreen ? 1 : 0) != 0;
             auto applyFullScreen = [&] {
                 if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
                     std::fprintf(stderr, "velmora: full screen cannot be %s: %s\n", fullScreen ? "entered" : "left", SDL_GetError());
             };
             if (fullScreen) applyFullScreen();
+            // Shown once its size is settled: a window that goes full screen after it appeared
+            // waits for the desktop to redo it.
+            SDL_ShowWindow(window);
             const char* firstFrame = std::getenv("VELMORA_FIRST_FRAME");
             bool presented = false, stop = false;
             auto pump = [&] {

@@ -17,6 +17,7 @@ struct WindowOptions {
     std::optional<std::string> Language;  // the system language unless given
     int Width = 450;
     int Height = 900;
+    bool SizeGiven = false;  // --size: a window of that size for this run, whatever the full-screen setting
 };
 
 class WindowHost {

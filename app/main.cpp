@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     velmora::ScreenshotOptions shot;
     bool screenshot = false;
     int width = 450, height = 900;
+    bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&]() -> std::string {
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
             } else if (a == "--size") {
                 std::string text = value();
                 if (!ParseSize(text, width, height)) return Fail("--size: expected WIDTHxHEIGHT in pixels, not " + text);
+                sizeGiven = true;
             } else if (a == "--help" || a == "-h") {
                 std::cout << HeadlessHost::Usage() << FrontEndUsage();
                 return 0;
@@ -146,6 +148,7 @@ int main(int argc, char** argv) {
         if (languageGiven) window.Language = options.Language;
         window.Width = width;
         window.Height = height;
+        window.SizeGiven = sizeGiven;
         return velmora::WindowHost(window).Run();
     }
     if (script.empty()) return Fail("--headless needs --script FILE (or - for standard input)");
