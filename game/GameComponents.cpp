@@ -24,6 +24,7 @@
 #include "game/ui/KeyboardControls.hpp"
 #include "game/ui/ReadySignals.hpp"
 #include "game/ui/SettingsControls.hpp"
+#include "game/ui/TallSpread.hpp"
 #include "game/ui/TapFeedback.hpp"
 #include "game/ui/OperatingSystemDependencies.hpp"
 #include "game/ui/ScreenManager.hpp"
@@ -62,6 +63,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<TapFeedback>("TapFeedback");
     registry.Register<ReadySignals>("ReadySignals");
     registry.Register<SettingsControls>("SettingsControls");
+    registry.Register<TallSpread>("TallSpread");
     // Projects: the buttons derive from GameButton, registered above.
     registry.Register<BuyButton, GameButton>("BuyButton");
     registry.Register<BuyLuxoryButton, GameButton>("BuyLuxoryButton");
