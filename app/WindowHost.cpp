@@ -109,6 +109,11 @@ int WindowHost::Run() {
         if (status == 0) {
             Scene& scene = session.GetScene();
             SdlRenderer renderer(sdlRenderer, std::filesystem::path(VELMORA_ASSETS_DIR) / "sprites");
+            // SDL's software renderer draws into the window's own surface, which keeps its pixels:
+            // a timer's tick redraws only around it. Other renderers' buffers do not keep them.
+            SDL_RendererInfo info{};
+            if (SDL_GetRendererInfo(sdlRenderer, &info) == 0 && info.name != nullptr && std::strcmp(info.name, "software") == 0)
+                renderer.SetPartialRedraw(true);
             SdlInput input(scene);
             input.SetPixelScale(scaleX, scaleY);
             // Full screen is the player's choice (F11), kept in the preferences; until one is

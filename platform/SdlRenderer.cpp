@@ -151,22 +151,76 @@ void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, f
         Visit(*child, position + Vector3::Scale(scale, child->LocalPosition), Vector3::Scale(scale, child->LocalScale), alpha, view);
 }
 
-void SdlRenderer::Draw() {
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawColor(_renderer, Background.r, Background.g, Background.b, Background.a);
-    SDL_RenderClear(_renderer);
-    for (auto& [texture, upload] : _uploads) upload.Seen = false;
-    _drawnTexts.clear();
-    bool clipped = false;
-    for (const Item& item : _items) {
-        if (item.ClipRight > item.ClipLeft) {
-            const SDL_Rect clip{item.ClipLeft, 0, item.ClipRight - item.ClipLeft, 1 << 16};
-            SDL_RenderSetClipRect(_renderer, &clip);
-            clipped = true;
-        } else if (clipped) {
-            SDL_RenderSetClipRect(_renderer, nullptr);
-            clipped = false;
+// Where an item may put pixels: its box (a label's text may spill out of it a little, and
+// wherever it was drawn last), cut to its column.
+SDL_Rect SdlRenderer::Reach(const Item& item) const {
+    SDL_Rect r = Snap(item.X, item.Y, item.W, item.H);
+    if (item.What == Item::Kind::Label) {
+        r = Snap(item.X - item.W * 0.5f - 2, item.Y - item.H - 2, item.W * 2 + 4, item.H * 3 + 4);
+        if (auto it = _textRects.find(item.Source); it != _textRects.end() && it->second.w > 0) SDL_UnionRect(&r, &it->second, &r);
+    }
+    if (item.ClipRight > item.ClipLeft) {
+        const int left = std::max(r.x, item.ClipLeft), right = std::min(r.x + r.w, item.ClipRight);
+        r.x = left;
+        r.w = std::max(0, right - left);
+    }
+    return r;
+}
+
+// The part of the screen to draw again when the same things are drawn with some changed; false
+// when the whole screen must be drawn (the first draw, things came or went, or reordered).
+bool SdlRenderer::ChangedPart(SDL_Rect& part) const {
+    if (!_partial || _forced || _drawn.size() != _items.size()) return false;
+    bool any = false;
+    for (size_t i = 0; i < _items.size(); ++i) {
+        if (_items[i].Source != _drawn[i].Source || _items[i].What != _drawn[i].What) return false;
+        if (_items[i] == _drawn[i]) continue;
+        for (const Item* item : {&_items[i], &_drawn[i]}) {
+            const SDL_Rect r = Reach(*item);
+            if (r.w <= 0 || r.h <= 0) continue;
+            if (any) SDL_UnionRect(&part, &r, &part);
+            else part = r;
+            any = true;
         }
+    }
+    if (!any) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    const SDL_Rect screen{0, 0, w, h};
+    return SDL_IntersectRect(&part, &screen, &part) == SDL_TRUE;
+}
+
+void SdlRenderer::Draw() {
+    SDL_Rect part{};
+    const bool partial = ChangedPart(part);
+    SDL_RenderSetClipRect(_renderer, partial ? &part : nullptr);
+    SDL_SetRenderDrawColor(_renderer, Background.r, Background.g, Background.b, Background.a);
+    if (partial) {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(_renderer, &part);
+        _redrawn = part;
+    } else {
+        SDL_RenderClear(_renderer);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(_renderer, &w, &h);
+        _redrawn = {0, 0, w, h};
+        _textRects.clear();
+    }
+    for (auto& [texture, upload] : _uploads) upload.Seen = false;
+    for (const Item& item : _items) {
+        if (item.What == Item::Kind::Texture) _uploads[static_cast<const Texture*>(item.Source)].Seen = true;
+        SDL_Rect clip{0, 0, 1 << 16, 1 << 16};
+        if (partial) {
+            const SDL_Rect reach = Reach(item);
+            if (!SDL_HasIntersection(&reach, &part)) continue;
+            clip = part;
+        }
+        const bool column = item.ClipRight > item.ClipLeft;
+        if (column) {
+            const SDL_Rect strip{item.ClipLeft, 0, item.ClipRight - item.ClipLeft, 1 << 16};
+            SDL_IntersectRect(&clip, &strip, &clip);
+        }
+        SDL_RenderSetClipRect(_renderer, partial || column ? &clip : nullptr);
         switch (item.What) {
             case Item::Kind::Sprite:
                 if (const SpriteSheet::Entry* sprite = _sprites.Find(item.Text))
@@ -174,14 +228,18 @@ void SdlRenderer::Draw() {
                                   item.FlipX, item.FlipY);
                 break;
             case Item::Kind::Label:
-                _drawnTexts.push_back({item.Source, _texts.Draw(item.Text, item.FontPixels, item.WrapPixels, item.BoxPixels,
-                                                                item.MaxLines, item.Alignment, SDL_FRect{item.X, item.Y, item.W, item.H},
-                                                                item.ScaleX, item.ScaleY, item.Color)});
+                _textRects[item.Source] = _texts.Draw(item.Text, item.FontPixels, item.WrapPixels, item.BoxPixels, item.MaxLines,
+                                                      item.Alignment, SDL_FRect{item.X, item.Y, item.W, item.H}, item.ScaleX,
+                                                      item.ScaleY, item.Color);
                 break;
             case Item::Kind::Texture: DrawTexture(item); break;
         }
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
+    _drawnTexts.clear();
+    for (const Item& item : _items)
+        if (item.What == Item::Kind::Label)
+            if (auto it = _textRects.find(item.Source); it != _textRects.end()) _drawnTexts.push_back({item.Source, it->second});
     _texts.EndFrame();
     std::erase_if(_uploads, [](auto& entry) {
         if (entry.second.Seen) return false;

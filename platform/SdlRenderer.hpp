@@ -47,6 +47,12 @@ public:
     void Draw();
     // The next Collect reports a change (the window was exposed or resized).
     void Invalidate() { _drawn.clear(); _forced = true; }
+    // For a target that keeps its pixels between presents (SDL's software renderer of a
+    // window): a Draw that follows one of the same things redraws only the part of the screen
+    // where something changed (a timer ticking), the rest left as it is.
+    void SetPartialRedraw(bool partial) { _partial = partial; }
+    // The part the last Draw redrew (the whole target after a full draw).
+    SDL_Rect LastRedrawn() const { return _redrawn; }
 
     // One thing to draw, in screen pixels (top left origin, y down).
     struct Item {
@@ -98,6 +104,11 @@ private:
     std::vector<Item> _drawn;
     std::vector<DrawnText> _drawnTexts;
     bool _forced = true;
+    bool _partial = false;
+    SDL_Rect _redrawn{};
+    std::unordered_map<const Widget*, SDL_Rect> _textRects;  // where each label's text was last drawn
+    bool ChangedPart(SDL_Rect& part) const;
+    SDL_Rect Reach(const Item& item) const;
     struct Uploaded {
         SDL_Texture* Texture = nullptr;
         const void* Pixels = nullptr;

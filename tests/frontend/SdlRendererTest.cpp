@@ -315,6 +315,34 @@ TEST_F(LabelDrawing, LongTextsWrapToTheLabelsWidth) {
     EXPECT_LT(FindInk().Bottom - FindInk().Top, 15);
 }
 
+TEST_F(LabelDrawing, APartialRedrawLeavesTheSamePictureAsAWholeOne) {
+    AddSprite("Back", "Frame", {0, 0, 0}, 200, 200);
+    Label& ticking = AddLabel("00:10", TextAlignment::Center, 80, 30);
+    ticking.Object().LocalPosition = {-40, 60, 0};
+    AddLabel("still", TextAlignment::Left, 100, 30).Object().LocalPosition = {20, -60, 0};
+    AddSprite("Over", "White", {-40, 50, 0}, 30, 10, Red);  // on top of a part of the ticking text
+    renderer->SetPartialRedraw(true);
+    Render();
+    ticking.Text = "00:09";
+    Render();
+    const SDL_Rect part = renderer->LastRedrawn();
+    EXPECT_GT(part.w, 0);
+    EXPECT_LT(part.w * part.h, Size * Size / 2);  // a part of the screen around the text, not all of it
+    const std::vector<Uint32> partial(static_cast<const Uint32*>(surface->pixels),
+                                      static_cast<const Uint32*>(surface->pixels) + surface->pitch / 4 * Size);
+    SdlRenderer whole(software, folder);
+    whole.Collect(scene);
+    whole.Draw();
+    SDL_RenderFlush(software);
+    const std::vector<Uint32> full(static_cast<const Uint32*>(surface->pixels),
+                                   static_cast<const Uint32*>(surface->pixels) + surface->pitch / 4 * Size);
+    EXPECT_TRUE(partial == full);
+    // Something that came or went is drawn whole.
+    ticking.Object().SetActive(false);
+    Render();
+    EXPECT_EQ(renderer->LastRedrawn().w * renderer->LastRedrawn().h, Size * Size);
+}
+
 // Line breaking, measured in pixels of a 20-pixel font.
 TEST(TextLayout, BreaksAtSpacesCutsLongWordsAndKeepsColours) {
     if (TextRenderer::FindFont().empty()) GTEST_SKIP() << "no DejaVu Sans (fonts-dejavu-core)";
