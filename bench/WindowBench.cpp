@@ -203,4 +203,18 @@ void BM_FrameWithEveryFigureAtTheDecimalMaximum(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithEveryFigureAtTheDecimalMaximum)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// What an idle window does each frame besides sleeping: a frame of the game and the gathering
+// of what the screen shows (drawn only when it changed, which it has not).
+void BM_IdleFrameOfTheWindow(benchmark::State& state) {
+    MaximumScreen screen;
+    SdlRenderer renderer(screen.Target(), fs::path(VELMORA_ASSETS_DIR) / "sprites");
+    renderer.Collect(screen.Screen());
+    renderer.Draw();
+    for (auto _ : state) {
+        screen.Screen().Frame(1.0 / 30);
+        if (renderer.Collect(screen.Screen())) renderer.Draw();
+    }
+}
+BENCHMARK(BM_IdleFrameOfTheWindow)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
