@@ -6,6 +6,7 @@
 #include "game/ui/GameButton.hpp"
 #include "platform/FieldTable.hpp"
 #include "platform/Label.hpp"
+#include "platform/Scene.hpp"
 #include "platform/SceneObject.hpp"
 
 namespace velmora {
@@ -42,6 +43,9 @@ bool ReadySignals::PageReady(size_t index) const {
 }
 
 void ReadySignals::Update() {
+    _wait -= GetScene().DeltaTime();
+    if (_wait > 0) return;
+    _wait = Period;
     for (size_t i = 0; i < Badges.size(); ++i) {
         if (Badges[i] == nullptr) continue;
         const bool ready = PageReady(i);

@@ -21,6 +21,10 @@ template <class T> class FieldTable;
 
 class ReadySignals : public Script {
 public:
+    // Looked at this often (seconds of game time): a badge a moment late is no loss, and the
+    // look goes through every project button.
+    static constexpr float Period = 0.25f;
+
     velmora::Engine* Engine = nullptr;
     std::vector<SceneObject*> Badges;
     std::vector<GameButton*> Ready;
@@ -37,6 +41,7 @@ public:
 
 private:
     std::vector<std::vector<BuyButton*>> _projects;  // by page
+    float _wait = 0;
 };
 
 }  // namespace velmora

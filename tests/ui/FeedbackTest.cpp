@@ -8,6 +8,7 @@
 
 #include "game/engine/Engine.hpp"
 #include "game/ui/AudioPlayer.hpp"
+#include "game/ui/ReadySignals.hpp"
 #include "platform/Collider.hpp"
 #include "platform/Label.hpp"
 #include "tests/engine/GameFixture.hpp"
@@ -68,11 +69,11 @@ TEST_F(FeedbackTest, TabsCarryABadgeWhileTheirPageHasSomethingReady) {
         for (int i = 0; i < 8; ++i) out += World->Find("Tab" + std::to_string(i) + "Badge")->ActiveSelf() ? '*' : '.';
         return out;
     };
-    Frames(1);
+    Advance(ReadySignals::Period + 0.05);  // looked at four times a second
     EXPECT_EQ(badges(), "........");  // a new player, no money
     Profile::Set(Data::Деньги, Decimal(1000));  // the first project of page 1 costs 1k
     Get<Engine>("Engine").UpdateState();
-    Frames(1);
+    Advance(ReadySignals::Period + 0.05);  // looked at four times a second
     EXPECT_EQ(badges(), ".*......");
     EXPECT_FALSE(World->Find("RacketReady")->ActiveSelf());
     // Enough earned for the racket, its last run long ago: the racket is ready on page 6.
@@ -80,7 +81,7 @@ TEST_F(FeedbackTest, TabsCarryABadgeWhileTheirPageHasSomethingReady) {
     Profile::Set(Data::Украдено, Decimal::Parse("1000000000000"));
     Profile::Set(Data::Рэкет, Decimal(0));
     Get<Engine>("Engine").UpdateState();
-    Frames(1);
+    Advance(ReadySignals::Period + 0.05);  // looked at four times a second
     EXPECT_EQ(badges(), "......*.");
     EXPECT_TRUE(World->Find("RacketReady")->ActiveSelf());
     EXPECT_EQ(Get<Label>("RacketReadyText").Text, "Ready");
