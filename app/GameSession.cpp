@@ -72,6 +72,7 @@ void GameSession::Resize(int width, int height) {
 
 void GameSession::ReplaceAudio(std::unique_ptr<IAudio> audio) {
     audio->SetMuted(_audio->IsMuted());
+    audio->SetPaused(_audio->IsPaused());
     SetCurrentAudio(audio.get());
     _audio = std::move(audio);
 }

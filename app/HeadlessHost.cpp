@@ -120,7 +120,7 @@ const char* HeadlessHost::Usage() {
     return "usage: velmora --headless --script FILE|- [--data-dir DIR] [--clock 2026-06-01T12:00:00Z]\n"
            "                [--utc-offset +03:00] [--lang English|Russian] [--scene FILE] [--test-components]\n"
            "commands: call TYPE.METHOD [ARG] | press TYPE[.FIELD] | advance S | sleep S | pause | resume |\n"
-           "          clock ISO8601 | back | restart | set KEY VALUE | label TYPE.FIELD[i] | enabled TYPE.FIELD |\n"
+           "          clock ISO8601 | back | key NAME | restart | set KEY VALUE | label TYPE.FIELD[i] | enabled TYPE.FIELD |\n"
            "          sprite TYPE.FIELD | profile KEY | pref KEY | dump | notifications | analytics | netwait\n"
            "          (TYPE may be TYPE:KEY)\n"
            "          services list|pick N|delete N|close|signout|signin accept|decline|fail |\n"
@@ -128,7 +128,6 @@ const char* HeadlessHost::Usage() {
            "          timeservers HOST[:PORT]... | clipboard | clipboard-set TEXT |\n"
            "          adnet NETWORK fill|init|load|interstitial|video VALUE | ad [finish|skip|close] | log [TEXT] |\n"
            "          remoteconfig JSON|-\n";
-
 }
 
 HeadlessHost::HeadlessHost(HostOptions options)
@@ -356,6 +355,13 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
         _clockBase = *utc;
         _sinceBase = 0;
         _clock.SetUtc(*utc);
+    } else if (command == "key") {
+        need(!arg.empty() && tail.empty(), "key NAME");
+        // As the window sends it; the key's own press of a button lands two frames later.
+        _scene->GetInput().PressKey(arg);
+        RunFrame(FrameSeconds);
+        RunFrame(FrameSeconds);
+        RunFrame(FrameSeconds);
     } else if (command == "back") {
         need(arg.empty(), "back");
         _scene->GetInput().PressBack();

@@ -17,6 +17,7 @@
 #include "platform/DataFolder.hpp"
 #include "platform/DbusNotificationDisplay.hpp"
 #include "platform/DesktopNotifications.hpp"
+#include "platform/Preferences.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SdlInput.hpp"
 #include "platform/SdlRenderer.hpp"
@@ -81,7 +82,7 @@ int WindowHost::Run() {
         return Refuse(std::string("no display to open the window on (SDL found only the \"") + driver + "\" video driver)");
 
     SDL_Window* window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.Width,
-                                          _options.Height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                          _options.Height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window) return Refuse(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window, 200, 300);
     SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, 0);
@@ -127,14 +128,36 @@ int WindowHost::Run() {
         if (status == 0) {
             Scene& scene = session.GetScene();
             SdlRenderer renderer(sdlRenderer, AssetsFolder::Path() / "sprites");
+            // SDL's software renderer draws into the window's own surface, which keeps its pixels:
+            // a timer's tick redraws only around it. Other renderers' buffers do not keep them.
+            SDL_RendererInfo info{};
+            if (SDL_GetRendererInfo(sdlRenderer, &info) == 0 && info.name != nullptr && std::strcmp(info.name, "software") == 0)
+                renderer.SetPartialRedraw(true);
             SdlInput input(scene);
             input.SetPixelScale(scaleX, scaleY);
+            // Full screen is the player's choice (F11), kept in the preferences; until one is
+            // made, the game's own request stands.
+            bool fullScreen = !_options.SizeGiven && CurrentPreferences().GetInt(FullScreenPreference, scene.FullScreen ? 1 : 0) != 0;
+            auto applyFullScreen = [&] {
+                if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+                    std::fprintf(stderr, "velmora: full screen cannot be %s: %s\n", fullScreen ? "entered" : "left", SDL_GetError());
+            };
+            if (fullScreen) applyFullScreen();
+            // Shown once its size is settled: a window that goes full screen after it appeared
+            // waits for the desktop to redo it.
+            SDL_ShowWindow(window);
             const char* firstFrame = std::getenv("VELMORA_FIRST_FRAME");
             bool presented = false, stop = false;
             auto pump = [&] {
                 SDL_Event event;
                 while (SDL_PollEvent(&event)) input.Handle(event);
                 notifications.ShowDue();  // also while minimised or without focus
+                if (input.TakeFullScreenToggle()) {
+                    fullScreen = !fullScreen;
+                    CurrentPreferences().SetInt(FullScreenPreference, fullScreen ? 1 : 0);
+                    CurrentPreferences().Flush();
+                    applyFullScreen();
+                }
                 if (input.TakeResized()) {
                     screenSize(width, height, scaleX, scaleY);
                     input.SetPixelScale(scaleX, scaleY);

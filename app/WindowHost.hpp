@@ -17,10 +17,13 @@ struct WindowOptions {
     std::optional<std::string> Language;  // the system language unless given
     int Width = 450;
     int Height = 900;
+    bool SizeGiven = false;  // --size: a window of that size for this run, whatever the full-screen setting
 };
 
 class WindowHost {
 public:
+    // The preference that keeps full screen on (1) or off (0); unset, the game's request.
+    static constexpr const char* FullScreenPreference = "WindowFullScreen";
     explicit WindowHost(WindowOptions options) : _options(std::move(options)) {}
     // 0 when the game ended; 1 when there is no display, no window or no scene (message on
     // standard error).

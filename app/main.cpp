@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     bool screenshot = false;
     std::string exportFile, importFile;
     int width = 450, height = 900;
+    bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&]() -> std::string {
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
             } else if (a == "--size") {
                 std::string text = value();
                 if (!ParseSize(text, width, height)) return Fail("--size: expected WIDTHxHEIGHT in pixels, not " + text);
+                sizeGiven = true;
             } else if (a == "--export") {
                 exportFile = value();
             } else if (a == "--import") {
@@ -214,6 +216,7 @@ int main(int argc, char** argv) {
         if (languageGiven) window.Language = options.Language;
         window.Width = width;
         window.Height = height;
+        window.SizeGiven = sizeGiven;
         return velmora::WindowHost(window).Run();
     }
     if (script.empty()) return Fail("--headless needs --script FILE (or - for standard input)");

@@ -28,7 +28,7 @@ runs=""
 i=0
 while [ $i -lt 10 ]; do
   start=$(date +%s%N)
-  line=$(VELMORA_FIRST_FRAME=exit "$velmora" --data-dir "$data" 2>&1 | grep "first frame presented" || true)
+  line=$(VELMORA_FIRST_FRAME=exit "$velmora" --data-dir "$data" --size 450x900 2>&1 | grep "first frame presented" || true)
   presented=$(echo "$line" | sed -n 's/.*presented at \([0-9]*\)\.\([0-9]*\) ms unix time.*/\1\2/p')
   [ -n "$presented" ] || { echo "no first frame: $line" >&2; exit 1; }
   # the printed time has three decimals: microseconds
@@ -40,7 +40,7 @@ echo "ms:$runs"
 echo "$runs" | tr ' ' '\n' | grep . | sort -n | awk '{a[NR]=$1} END {printf "median %s ms, min %s ms, max %s ms\n", a[int((NR+1)/2)], a[1], a[NR]}'
 
 echo "== idle in a window for $seconds s: CPU of one core and resident memory"
-"$velmora" --data-dir "$data" >/dev/null 2>&1 &
+"$velmora" --data-dir "$data" --size 450x900 >/dev/null 2>&1 &
 pid=$!
 sleep 3  # start-up, the fade-in and the sound device are over
 ticks=$(getconf CLK_TCK)

@@ -35,6 +35,11 @@
 #include "game/ui/AudioSource.hpp"
 #include "game/ui/ErrorPanel.hpp"
 #include "game/ui/GameButton.hpp"
+#include "game/ui/KeyboardControls.hpp"
+#include "game/ui/ReadySignals.hpp"
+#include "game/ui/SettingsControls.hpp"
+#include "game/ui/TallSpread.hpp"
+#include "game/ui/TapFeedback.hpp"
 #include "game/ui/OperatingSystemDependencies.hpp"
 #include "game/ui/ScreenManager.hpp"
 #include "game/ui/TweenPanel.hpp"
@@ -70,6 +75,11 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<OperatingSystemDependencies>("OperatingSystemDependencies");
     registry.Register<AudioSource>("AudioSource");
     registry.Register<AudioPlayer>("AudioPlayer");
+    registry.Register<KeyboardControls>("KeyboardControls");
+    registry.Register<TapFeedback>("TapFeedback");
+    registry.Register<ReadySignals>("ReadySignals");
+    registry.Register<SettingsControls>("SettingsControls");
+    registry.Register<TallSpread>("TallSpread");
     // Projects: the buttons derive from GameButton, registered above.
     registry.Register<BuyButton, GameButton>("BuyButton");
     registry.Register<BuyLuxoryButton, GameButton>("BuyLuxoryButton");

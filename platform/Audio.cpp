@@ -13,7 +13,7 @@ AudioClipFile::Info* NullAudio::Clip(std::string_view name) {
 bool NullAudio::LoadClip(std::string_view name) { return Clip(name) != nullptr; }
 
 void NullAudio::PlayEffect(std::string_view name, float volume) {
-    if (_muted || Clip(name) == nullptr) return;
+    if (_muted || _paused || Clip(name) == nullptr) return;
     PlayedEffects.push_back({std::string(name), volume});
 }
 
@@ -40,7 +40,7 @@ double NullAudio::ClipLength(std::string_view name) {
 }
 
 void NullAudio::Advance(double seconds) {
-    if (!_musicPlaying || _musicLoops) return;
+    if (!_musicPlaying || _musicLoops || _paused) return;
     _musicElapsed += seconds;
     if (_musicElapsed >= _musicLength) _musicPlaying = false;
 }

@@ -31,6 +31,11 @@ public:
     // so its timing does not change. (The game's own effects mute is the AudioPlayer's.)
     virtual void SetMuted(bool muted) = 0;
     virtual bool IsMuted() const = 0;
+    // The game's pause (Scene::Pause / Resume): effects and music stop where they are and go
+    // on from there, so a track's end stays in step with game time; nothing new starts while
+    // paused (a track asked for starts paused).
+    virtual void SetPaused(bool paused) = 0;
+    virtual bool IsPaused() const = 0;
 };
 
 // Silent: plays nothing, keeps what it was asked to play, and knows lengths from the files.
@@ -47,9 +52,11 @@ public:
     double ClipLength(std::string_view name) override;
     void SetMuted(bool muted) override { _muted = muted; }
     bool IsMuted() const override { return _muted; }
+    void SetPaused(bool paused) override { _paused = paused; }
+    bool IsPaused() const override { return _paused; }
 
     // Time passing for the silent music (the host calls it every frame): a one-shot track stops
-    // once its length has gone by.
+    // once its length has gone by, counting no time while paused.
     void Advance(double seconds);
 
     struct PlayedEffect {
@@ -65,6 +72,7 @@ private:
     std::string _assetsDir;
     std::map<std::string, std::optional<AudioClipFile::Info>, std::less<>> _clips;
     bool _muted = false;
+    bool _paused = false;
     bool _musicPlaying = false;
     bool _musicLoops = false;
     double _musicLength = 0;
@@ -90,6 +98,8 @@ public:
     double ClipLength(std::string_view name) override;
     void SetMuted(bool muted) override;
     bool IsMuted() const override;
+    void SetPaused(bool paused) override;
+    bool IsPaused() const override;
 
 private:
     struct State;

@@ -9,6 +9,7 @@ void Input::TouchMove(int id, Vector3 p) { _queue.push_back({EventKind::Move, id
 void Input::TouchUp(int id, Vector3 p) { _queue.push_back({EventKind::Up, id, p}); }
 void Input::MovePointer(Vector3 p) { _queue.push_back({EventKind::Pointer, 0, p}); }
 void Input::PressBack() { _queue.push_back({EventKind::Back, 0, {}}); }
+void Input::PressKey(std::string_view name) { _queue.push_back({EventKind::Key, 0, {}, std::string(name)}); }
 
 Touch* Input::FindTouch(int id) {
     auto it = std::find_if(_touches.begin(), _touches.end(), [id](const Touch& t) { return t.Id == id; });
@@ -17,6 +18,7 @@ Touch* Input::FindTouch(int id) {
 
 void Input::BeginFrame() {
     _back = false;
+    _keys.clear();
     std::erase_if(_touches, [](const Touch& t) { return t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Canceled; });
     for (Touch& t : _touches) t.Phase = TouchPhase::Stationary;
     while (!_queue.empty()) {
@@ -48,6 +50,9 @@ void Input::BeginFrame() {
             case EventKind::Back:
                 _back = true;
                 break;
+            case EventKind::Key:
+                _keys.push_back(e.Key);
+                break;
         }
     }
 }
@@ -56,6 +61,7 @@ void Input::Clear() {
     _queue.clear();
     _touches.clear();
     _back = false;
+    _keys.clear();
 }
 
 }  // namespace velmora

@@ -5,6 +5,8 @@
 // TouchCount) in the frame of its end and gone in the next. On a desktop one mouse button
 // is touch 0. Positions are screen pixels, origin at the top left, y down.
 #include <deque>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Vector3.hpp"
@@ -26,7 +28,10 @@ public:
     void TouchMove(int id, Vector3 screenPixels);
     void TouchUp(int id, Vector3 screenPixels);
     void MovePointer(Vector3 screenPixels);  // a mouse moving with no button held
-    void PressBack();                        // the back (escape) key went down
+    void PressBack();                        // the back key of the game's rules went down
+    // A key of the keyboard went down: "Space", "Return", "Escape", "Backspace", "Left",
+    // "Right", "0" … "9" (what the window front end sends; see KeyboardControls).
+    void PressKey(std::string_view name);
 
     // Game side: the state of the current frame.
     int TouchCount() const { return static_cast<int>(_touches.size()); }
@@ -35,6 +40,8 @@ public:
     Vector3 PointerPosition() const { return _pointer; }
     // The back key went down in this frame.
     bool BackKeyDown() const { return _back; }
+    // The keys that went down in this frame, in order.
+    const std::vector<std::string>& KeysDown() const { return _keys; }
 
     // Scene side: makes the queued events the state of a new frame. A touch that began in
     // this frame keeps its later events for the next frame, so no press lasts zero frames.
@@ -43,11 +50,12 @@ public:
     void Clear();
 
 private:
-    enum class EventKind { Down, Move, Up, Pointer, Back };
+    enum class EventKind { Down, Move, Up, Pointer, Back, Key };
     struct Event {
         EventKind Kind;
         int Id;
         Vector3 Position;
+        std::string Key = {};
     };
     Touch* FindTouch(int id);
 
@@ -55,6 +63,7 @@ private:
     std::vector<Touch> _touches;
     Vector3 _pointer;
     bool _back = false;
+    std::vector<std::string> _keys;
 };
 
 }  // namespace velmora

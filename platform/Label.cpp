@@ -71,6 +71,7 @@ void Label::Describe(FieldTable<Label>& f) {
     f.Field("Key", &Label::Key);
     f.Field("FontSize", &Label::FontSize);
     f.Field("Alignment", &Label::Alignment);
+    f.Field("MaxLines", &Label::MaxLines);
 }
 
 }  // namespace velmora

@@ -4,6 +4,9 @@
 
 namespace velmora {
 
-void Panel::Describe(FieldTable<Panel>& f) { f.Field("Alpha", &Panel::Alpha); }
+void Panel::Describe(FieldTable<Panel>& f) {
+    f.Field("Alpha", &Panel::Alpha);
+    f.Field("ClipWidth", &Panel::ClipWidth);
+}
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
 #pragma once
 // A group of widgets with one opacity: Alpha multiplies into every widget on this object and
-// under it (the game screen fades in through it).
+// under it (the game screen fades in through it). ClipWidth > 0 shows them only within a column
+// that wide (UI units, centred on the panel's object, the screen's full height): pages waiting
+// beside the play column stay unseen on a wide screen.
 #include "platform/Component.hpp"
 
 namespace velmora {
@@ -10,6 +12,7 @@ template <class T> class FieldTable;
 class Panel : public Component {
 public:
     float Alpha = 1;
+    float ClipWidth = 0;
 
     static void Describe(FieldTable<Panel>& f);
 };

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <typeinfo>
+#include <unordered_map>
 
+#include "platform/Audio.hpp"
 #include "platform/Collider.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/Tween.hpp"
@@ -152,6 +155,18 @@ void Scene::StartPending() {
         }
 }
 
+namespace {
+// Whether a component is a tween, found once for each C++ type: every frame asks it of each of
+// a screen's hundreds of components, and a failed dynamic_cast walks the type's bases.
+Tween* AsTween(Component* component) {
+    static std::unordered_map<const std::type_info*, bool> tweens;
+    const std::type_info* type = &typeid(*component);
+    auto it = tweens.find(type);
+    if (it == tweens.end()) it = tweens.emplace(type, dynamic_cast<Tween*>(component) != nullptr).first;
+    return it->second ? static_cast<Tween*>(component) : nullptr;
+}
+}  // namespace
+
 void Scene::Frame(double dt) {
     if (_paused) return;
     if (!_awake) AwakeAll();
@@ -178,7 +193,7 @@ void Scene::Frame(double dt) {
 
     for (SceneObject* o : AllObjects(false))
         for (size_t i = 0; i < o->_components.size(); ++i)
-            if (auto* t = dynamic_cast<Tween*>(o->_components[i].get()); t && t->Enabled && !o->_destroyed)
+            if (auto* t = AsTween(o->_components[i].get()); t && t->Enabled && !o->_destroyed)
                 Guard(t, "Tween", [t, dt] { t->Step(static_cast<float>(dt)); });
 
     RunDelayedCalls();
@@ -284,11 +299,14 @@ void Scene::Pause() {
     // A finger held while the app went away never comes back up.
     _input.Clear();
     _pressed.clear();
+    // The sound waits with the game: the hymn's reward is counted in game time.
+    CurrentAudio().SetPaused(true);
 }
 
 void Scene::Resume() {
     if (!_paused) return;
     _paused = false;
+    CurrentAudio().SetPaused(false);
     for (SceneObject* o : AllObjects(false))
         for (size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();

@@ -22,6 +22,8 @@ struct SdlAudio::State {
     std::string assetsDir;
     bool open = false;
     bool muted = false;
+    bool paused = false;
+    uint64_t pausedAtMs = 0;
     std::map<std::string, std::optional<Clip>, std::less<>> clips;
     // The track last started, so that the silent case still knows when it would end.
     bool musicStarted = false;
@@ -102,7 +104,7 @@ bool SdlAudio::LoadClip(std::string_view name) {
 }
 
 void SdlAudio::PlayEffect(std::string_view name, float volume) {
-    if (_state->muted) return;
+    if (_state->muted || _state->paused) return;
     State::Clip* clip = _state->Find(name);
     Mix_Chunk* chunk = clip ? _state->Chunk(*clip) : nullptr;
     if (chunk == nullptr) return;
@@ -127,10 +129,11 @@ void SdlAudio::PlayMusic(std::string_view name, bool loop) {
             DebugLog::Warning("Sound clip " + std::string(name) + " cannot be played: " + Mix_GetError());
             return;
         }
+        if (_state->paused) Mix_PauseMusic();
     }
     _state->musicStarted = true;
     _state->musicLoops = loop;
-    _state->musicStartMs = SDL_GetTicks64();
+    _state->musicStartMs = _state->paused ? _state->pausedAtMs : SDL_GetTicks64();
 }
 
 void SdlAudio::StopMusic() {
@@ -141,7 +144,8 @@ void SdlAudio::StopMusic() {
 bool SdlAudio::IsMusicPlaying() const {
     if (!_state->musicStarted) return false;
     if (_state->open) return Mix_PlayingMusic() != 0;
-    const double elapsed = static_cast<double>(SDL_GetTicks64() - _state->musicStartMs) / 1000.0;
+    const uint64_t now = _state->paused ? _state->pausedAtMs : SDL_GetTicks64();
+    const double elapsed = static_cast<double>(now - _state->musicStartMs) / 1000.0;
     return _state->musicLoops || elapsed < _state->musicLength;
 }
 
@@ -164,5 +168,23 @@ void SdlAudio::SetMuted(bool muted) {
 }
 
 bool SdlAudio::IsMuted() const { return _state->muted; }
+
+void SdlAudio::SetPaused(bool paused) {
+    if (_state->paused == paused) return;
+    _state->paused = paused;
+    const uint64_t now = SDL_GetTicks64();
+    if (paused) _state->pausedAtMs = now;
+    else _state->musicStartMs += now - _state->pausedAtMs;  // the silent track's end moves on with it
+    if (!_state->open) return;
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
+bool SdlAudio::IsPaused() const { return _state->paused; }
 
 }  // namespace velmora

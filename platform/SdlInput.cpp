@@ -50,11 +50,14 @@ void SdlInput::Handle(const SDL_Event& event) {
             }
             break;
         }
-        case SDL_KEYDOWN:
-            if (event.key.repeat == 0 &&
-                (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
-                input.PressBack();
+        case SDL_KEYDOWN: {
+            if (event.key.repeat != 0) break;  // a held key presses once
+            const SDL_Scancode code = event.key.keysym.scancode;
+            if (code == SDL_SCANCODE_AC_BACK) input.PressBack();
+            else if (code == SDL_SCANCODE_F11) _fullScreenToggle = true;
+            else if (const char* name = KeyName(code); *name != '\0') input.PressKey(name);
             break;
+        }
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED: _minimized = true; break;
@@ -130,6 +133,32 @@ bool SdlInput::ShouldQuit(uint64_t nowMs) const {
 bool SdlInput::TakeResized() {
     const bool r = _resized;
     _resized = false;
+    return r;
+}
+
+const char* SdlInput::KeyName(SDL_Scancode code) {
+    static const char* const digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    switch (code) {
+        case SDL_SCANCODE_ESCAPE: return "Escape";
+        case SDL_SCANCODE_SPACE: return "Space";
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_RETURN2:
+        case SDL_SCANCODE_KP_ENTER: return "Return";
+        case SDL_SCANCODE_BACKSPACE: return "Backspace";
+        case SDL_SCANCODE_LEFT: return "Left";
+        case SDL_SCANCODE_RIGHT: return "Right";
+        case SDL_SCANCODE_0:
+        case SDL_SCANCODE_KP_0: return digits[0];
+        default: break;
+    }
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return digits[code - SDL_SCANCODE_1 + 1];
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) return digits[code - SDL_SCANCODE_KP_1 + 1];
+    return "";
+}
+
+bool SdlInput::TakeFullScreenToggle() {
+    const bool r = _fullScreenToggle;
+    _fullScreenToggle = false;
     return r;
 }
 

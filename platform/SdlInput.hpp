@@ -6,9 +6,11 @@
 // other (mouse events for fingers, finger events for the mouse); those copies are dropped
 // (SDL_TOUCH_MOUSEID, SDL_MOUSE_TOUCHID), so one click is one touch, never two.
 //
-// Back key: Escape, the Android back key and the window's close button. The game saves and
-// quits on it; a close request that the game has not answered within a second (it is stopped,
-// paused or busy) quits all the same (ShouldQuit).
+// Back key: the Android back key and the window's close button. The game saves and quits on
+// it; a close request that the game has not answered within a second (it is stopped, paused or
+// busy) quits all the same (ShouldQuit). Escape, Space, Return, Backspace, Left, Right and the
+// digits go to the scene as keys (Input::PressKey; the game's KeyboardControls asks before
+// Escape quits); F11 asks the front end to toggle full screen (TakeFullScreenToggle).
 //
 // Pause: minimised, hidden, without focus or sent to the background means paused; the scene
 // gets one pause when that starts and one resume when it ends.
@@ -44,6 +46,10 @@ public:
     bool TakeResized();
     // The window needs drawing again (exposed, resized, shown) since the last call.
     bool TakeExposed();
+    // F11 went down since the last call.
+    bool TakeFullScreenToggle();
+    // The name Input::PressKey gets for a key, or "" for a key the game does not use.
+    static const char* KeyName(SDL_Scancode scancode);
 
 private:
     void UpdatePause();
@@ -60,6 +66,7 @@ private:
     uint64_t _closeAtMs = 0;
     bool _resized = false;
     bool _exposed = false;
+    bool _fullScreenToggle = false;
 };
 
 }  // namespace velmora

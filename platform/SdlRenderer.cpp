@@ -63,10 +63,27 @@ bool SdlRenderer::Collect(const Scene& scene) {
 
 // Depth-first in scene order, carrying the world position, the world scale and the product of
 // the Panel alphas down the tree (the same sums as SceneObject and Widget make, once a frame).
-void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, float alpha, const View& view) {
+void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, float alpha, View view) {
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
-    for (const auto& component : o.Components())
-        if (KindOf(*component) == Kind::Panel) alpha *= static_cast<const Panel*>(component.get())->Alpha;
+    for (const auto& component : o.Components()) {
+        if (KindOf(*component) != Kind::Panel) continue;
+        const auto* panel = static_cast<const Panel*>(component.get());
+        alpha *= panel->Alpha;
+        if (panel->ClipWidth > 0) {
+            const float half = panel->ClipWidth * std::fabs(scale.x) * 0.5f / view.UnitsPerPixel;
+            const float centre = position.x / view.UnitsPerPixel + view.HalfWidth;
+            int left = static_cast<int>(std::lround(centre - half)), right = static_cast<int>(std::lround(centre + half));
+            left = std::max(left, 0);
+            right = std::min(right, view.Screen.ScreenWidth());
+            if (view.ClipRight > view.ClipLeft) {
+                left = std::max(left, view.ClipLeft);
+                right = std::min(right, view.ClipRight);
+            }
+            if (right <= left) return;
+            view.ClipLeft = left;
+            view.ClipRight = right;
+        }
+    }
     for (const auto& component : o.Components()) {
         const Kind kind = KindOf(*component);
         if (kind == Kind::Other || kind == Kind::Panel) continue;
@@ -102,6 +119,8 @@ void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, f
             // object, so a pressed button's shrink does not render its caption anew.
             item.FontPixels = static_cast<int>(std::lround(label->FontSize / k));
             item.WrapPixels = std::max(0, static_cast<int>(std::lround(label->Width / k)));
+            item.BoxPixels = std::max(0, static_cast<int>(std::lround(label->Height / k)));
+            item.MaxLines = label->MaxLines;
             item.Alignment = label->Alignment;
             item.ScaleX = sx;
             item.ScaleY = sy;
@@ -118,18 +137,90 @@ void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, f
             if (texture->Pixels().empty() || item.W < 0.5f || item.H < 0.5f) continue;
             if (OffScreen(item.X, item.Y, item.W, item.H, 0, view.Screen)) continue;
         }
+        if (view.ClipRight > view.ClipLeft) {
+            // Wholly outside the column: not drawn. A label's text may spill out of its box a
+            // little; it is cut at the edge all the same.
+            const float spill = item.What == Item::Kind::Label ? item.W * 0.5f : 0;
+            if (item.X + item.W + spill <= static_cast<float>(view.ClipLeft) || item.X - spill >= static_cast<float>(view.ClipRight)) continue;
+            item.ClipLeft = view.ClipLeft;
+            item.ClipRight = view.ClipRight;
+        }
         _items.push_back(std::move(item));
     }
     for (const SceneObject* child : o.Children())
         Visit(*child, position + Vector3::Scale(scale, child->LocalPosition), Vector3::Scale(scale, child->LocalScale), alpha, view);
 }
 
+// Where an item may put pixels: its box (a label's text may spill out of it a little, and
+// wherever it was drawn last), cut to its column.
+SDL_Rect SdlRenderer::Reach(const Item& item) const {
+    SDL_Rect r = Snap(item.X, item.Y, item.W, item.H);
+    if (item.What == Item::Kind::Label) {
+        r = Snap(item.X - item.W * 0.5f - 2, item.Y - item.H - 2, item.W * 2 + 4, item.H * 3 + 4);
+        if (auto it = _textRects.find(item.Source); it != _textRects.end() && it->second.w > 0) SDL_UnionRect(&r, &it->second, &r);
+    }
+    if (item.ClipRight > item.ClipLeft) {
+        const int left = std::max(r.x, item.ClipLeft), right = std::min(r.x + r.w, item.ClipRight);
+        r.x = left;
+        r.w = std::max(0, right - left);
+    }
+    return r;
+}
+
+// The part of the screen to draw again when the same things are drawn with some changed; false
+// when the whole screen must be drawn (the first draw, things came or went, or reordered).
+bool SdlRenderer::ChangedPart(SDL_Rect& part) const {
+    if (!_partial || _forced || _drawn.size() != _items.size()) return false;
+    bool any = false;
+    for (size_t i = 0; i < _items.size(); ++i) {
+        if (_items[i].Source != _drawn[i].Source || _items[i].What != _drawn[i].What) return false;
+        if (_items[i] == _drawn[i]) continue;
+        for (const Item* item : {&_items[i], &_drawn[i]}) {
+            const SDL_Rect r = Reach(*item);
+            if (r.w <= 0 || r.h <= 0) continue;
+            if (any) SDL_UnionRect(&part, &r, &part);
+            else part = r;
+            any = true;
+        }
+    }
+    if (!any) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    const SDL_Rect screen{0, 0, w, h};
+    return SDL_IntersectRect(&part, &screen, &part) == SDL_TRUE;
+}
+
 void SdlRenderer::Draw() {
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_Rect part{};
+    const bool partial = ChangedPart(part);
+    SDL_RenderSetClipRect(_renderer, partial ? &part : nullptr);
     SDL_SetRenderDrawColor(_renderer, Background.r, Background.g, Background.b, Background.a);
-    SDL_RenderClear(_renderer);
+    if (partial) {
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(_renderer, &part);
+        _redrawn = part;
+    } else {
+        SDL_RenderClear(_renderer);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(_renderer, &w, &h);
+        _redrawn = {0, 0, w, h};
+        _textRects.clear();
+    }
     for (auto& [texture, upload] : _uploads) upload.Seen = false;
     for (const Item& item : _items) {
+        if (item.What == Item::Kind::Texture) _uploads[static_cast<const Texture*>(item.Source)].Seen = true;
+        SDL_Rect clip{0, 0, 1 << 16, 1 << 16};
+        if (partial) {
+            const SDL_Rect reach = Reach(item);
+            if (!SDL_HasIntersection(&reach, &part)) continue;
+            clip = part;
+        }
+        const bool column = item.ClipRight > item.ClipLeft;
+        if (column) {
+            const SDL_Rect strip{item.ClipLeft, 0, item.ClipRight - item.ClipLeft, 1 << 16};
+            SDL_IntersectRect(&clip, &strip, &clip);
+        }
+        SDL_RenderSetClipRect(_renderer, partial || column ? &clip : nullptr);
         switch (item.What) {
             case Item::Kind::Sprite:
                 if (const SpriteSheet::Entry* sprite = _sprites.Find(item.Text))
@@ -137,12 +228,18 @@ void SdlRenderer::Draw() {
                                   item.FlipX, item.FlipY);
                 break;
             case Item::Kind::Label:
-                _texts.Draw(item.Text, item.FontPixels, item.WrapPixels, item.Alignment, SDL_FRect{item.X, item.Y, item.W, item.H},
-                            item.ScaleX, item.ScaleY, item.Color);
+                _textRects[item.Source] = _texts.Draw(item.Text, item.FontPixels, item.WrapPixels, item.BoxPixels, item.MaxLines,
+                                                      item.Alignment, SDL_FRect{item.X, item.Y, item.W, item.H}, item.ScaleX,
+                                                      item.ScaleY, item.Color);
                 break;
             case Item::Kind::Texture: DrawTexture(item); break;
         }
     }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _drawnTexts.clear();
+    for (const Item& item : _items)
+        if (item.What == Item::Kind::Label)
+            if (auto it = _textRects.find(item.Source); it != _textRects.end()) _drawnTexts.push_back({item.Source, it->second});
     _texts.EndFrame();
     std::erase_if(_uploads, [](auto& entry) {
         if (entry.second.Seen) return false;

@@ -5,6 +5,9 @@
 // (parents before children, later siblings on top). Positions are the scene's UI units: the
 // screen's height is the UI root's design height, the origin at the centre, y up.
 //
+// A Panel with a ClipWidth clips what lies under it to its column: what lies wholly outside is
+// not drawn, what crosses the edge is cut there.
+//
 // Collect builds the list of what to draw and says whether it differs from the list drawn
 // last, so a window redraws only when something changed.
 #include <SDL.h>
@@ -44,6 +47,12 @@ public:
     void Draw();
     // The next Collect reports a change (the window was exposed or resized).
     void Invalidate() { _drawn.clear(); _forced = true; }
+    // For a target that keeps its pixels between presents (SDL's software renderer of a
+    // window): a Draw that follows one of the same things redraws only the part of the screen
+    // where something changed (a timer ticking), the rest left as it is.
+    void SetPartialRedraw(bool partial) { _partial = partial; }
+    // The part the last Draw redrew (the whole target after a full draw).
+    SDL_Rect LastRedrawn() const { return _redrawn; }
 
     // One thing to draw, in screen pixels (top left origin, y down).
     struct Item {
@@ -57,12 +66,21 @@ public:
         std::string Text;  // the sprite name or the label text
         int FontPixels = 0;
         int WrapPixels = 0;
+        int BoxPixels = 0;  // the label's height in raster pixels: the text is fitted to it
+        int MaxLines = 0;
+        int ClipLeft = 0, ClipRight = 0;  // a column the item is cut to (screen pixels), when ClipRight > ClipLeft
         TextAlignment Alignment = TextAlignment::Center;
         const void* Pixels = nullptr;  // a Texture's pixel buffer
         int PixelWidth = 0, PixelHeight = 0;
         friend bool operator==(const Item&, const Item&) = default;
     };
     const std::vector<Item>& Items() const { return _items; }
+    // Where the last Draw put each label's text (screen pixels, before any clip).
+    struct DrawnText {
+        const Widget* Source = nullptr;
+        SDL_Rect Rect{};
+    };
+    const std::vector<DrawnText>& DrawnTexts() const { return _drawnTexts; }
     // The colour the screen is cleared with, where nothing is drawn.
     static constexpr SDL_Color Background{22, 26, 34, 255};
 
@@ -72,10 +90,11 @@ private:
         float UnitsPerPixel;
         float HalfWidth;
         float HalfHeight;
+        int ClipLeft = 0, ClipRight = 0;
     };
     enum class Kind { Other, Panel, Sprite, Label, Texture };
     Kind KindOf(const Component& component);
-    void Visit(const SceneObject& object, Vector3 position, Vector3 scale, float alpha, const View& view);
+    void Visit(const SceneObject& object, Vector3 position, Vector3 scale, float alpha, View view);
     void DrawTexture(const Item& item);
 
     SDL_Renderer* _renderer;
@@ -83,7 +102,13 @@ private:
     TextRenderer _texts;
     std::vector<Item> _items;
     std::vector<Item> _drawn;
+    std::vector<DrawnText> _drawnTexts;
     bool _forced = true;
+    bool _partial = false;
+    SDL_Rect _redrawn{};
+    std::unordered_map<const Widget*, SDL_Rect> _textRects;  // where each label's text was last drawn
+    bool ChangedPart(SDL_Rect& part) const;
+    SDL_Rect Reach(const Item& item) const;
     struct Uploaded {
         SDL_Texture* Texture = nullptr;
         const void* Pixels = nullptr;

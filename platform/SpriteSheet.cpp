@@ -113,6 +113,10 @@ void SpriteSheet::Draw(const Entry& sprite, SDL_Rect dest, float borderScaleX, f
     if (alpha == 0) return;
     SDL_SetTextureColorMod(sprite.Texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(sprite.Texture, alpha);
+    // What the drawing is limited to already (a column of the screen), kept through the fill.
+    SDL_Rect outer{};
+    const bool outerClip = SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE;
+    if (outerClip) SDL_RenderGetClipRect(_renderer, &outer);
     const bool clipped = fill < 1;
     if (clipped) {
         // The whole face is laid out and only the filled part shows, so a sliced bar keeps its
@@ -124,16 +128,45 @@ void SpriteSheet::Draw(const Entry& sprite, SDL_Rect dest, float borderScaleX, f
             clip.h = static_cast<int>(std::lround(static_cast<float>(dest.h) * fill));
             clip.y = dest.y + dest.h - clip.h;
         }
+        if (outerClip && !SDL_IntersectRect(&clip, &outer, &clip)) return;
         if (clip.w <= 0 || clip.h <= 0) return;
         SDL_RenderSetClipRect(_renderer, &clip);
     }
     if (sprite.Sliced()) {
         DrawSliced(sprite, dest, borderScaleX, borderScaleY);
+    } else if (!flipX && !flipY) {
+        DrawVisible(sprite, dest);
     } else {
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
         SDL_RenderCopyEx(_renderer, sprite.Texture, nullptr, &dest, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
-    if (clipped) SDL_RenderSetClipRect(_renderer, nullptr);
+    if (clipped) SDL_RenderSetClipRect(_renderer, outerClip ? &outer : nullptr);
+}
+
+// Only the part of the picture that lands on the target: a software renderer scales the whole
+// destination through a buffer of its size, and a background wider than the screen would cost
+// tens of megabytes for pixels nobody sees.
+void SpriteSheet::DrawVisible(const Entry& sprite, SDL_Rect dest) {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0) width = height = 0;
+    const SDL_Rect target{0, 0, width, height};
+    SDL_Rect shown;
+    if (width <= 0 || height <= 0 || !SDL_IntersectRect(&dest, &target, &shown)) {
+        if (width <= 0 || height <= 0) SDL_RenderCopy(_renderer, sprite.Texture, nullptr, &dest);
+        return;
+    }
+    if (shown.w == dest.w && shown.h == dest.h) {
+        SDL_RenderCopy(_renderer, sprite.Texture, nullptr, &dest);
+        return;
+    }
+    const double kx = static_cast<double>(sprite.Width) / dest.w, ky = static_cast<double>(sprite.Height) / dest.h;
+    const int x0 = static_cast<int>(std::floor((shown.x - dest.x) * kx)), y0 = static_cast<int>(std::floor((shown.y - dest.y) * ky));
+    const int x1 = static_cast<int>(std::ceil((shown.x + shown.w - dest.x) * kx)), y1 = static_cast<int>(std::ceil((shown.y + shown.h - dest.y) * ky));
+    const SDL_Rect from{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    // The source cut to whole pixels: the destination grows by what they add, so the scale stays.
+    const SDL_FRect to{static_cast<float>(dest.x + x0 / kx), static_cast<float>(dest.y + y0 / ky), static_cast<float>(from.w / kx),
+                       static_cast<float>(from.h / ky)};
+    SDL_RenderCopyF(_renderer, sprite.Texture, &from, &to);
 }
 
 void SpriteSheet::DrawSliced(const Entry& sprite, SDL_Rect dest, float borderScaleX, float borderScaleY) {

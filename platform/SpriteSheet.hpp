@@ -48,6 +48,7 @@ public:
               bool flipX, bool flipY);
 
 private:
+    void DrawVisible(const Entry& sprite, SDL_Rect dest);
     void DrawSliced(const Entry& sprite, SDL_Rect dest, float borderScaleX, float borderScaleY);
 
     SDL_Renderer* _renderer;

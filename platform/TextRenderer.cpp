@@ -21,8 +21,9 @@ size_t NextCharacter(std::string_view s, size_t i) {
     return i;
 }
 
-std::string Key(std::string_view text, int pixelSize, int wrapWidth = -1) {
-    std::string key = std::to_string(pixelSize) + "/" + std::to_string(wrapWidth) + "/";
+std::string Key(std::string_view text, int pixelSize, int wrapWidth = -1, int boxHeight = -1, int maxLines = -1) {
+    std::string key = std::to_string(pixelSize) + "/" + std::to_string(wrapWidth) + "/" + std::to_string(boxHeight) + "/" +
+                      std::to_string(maxLines) + "/";
     key += text;
     return key;
 }
@@ -77,20 +78,29 @@ int TextRenderer::Measure(TTF_Font* font, std::string_view text) {
     return w;
 }
 
-const TextRenderer::Layout& TextRenderer::LayOut(std::string_view text, int pixelSize, int wrapWidth) {
+const TextRenderer::Layout& TextRenderer::LayOut(std::string_view text, int pixelSize, int wrapWidth, int boxHeight, int maxLines) {
     pixelSize = std::clamp(pixelSize, MinPixelSize, MaxPixelSize);
-    const std::string key = Key(text, pixelSize, wrapWidth);
+    const std::string key = Key(text, pixelSize, wrapWidth, boxHeight, maxLines);
     auto it = _layouts.find(key);
     if (it == _layouts.end()) {
         Layout layout;
         int size = pixelSize;
-        const int smallest = std::max(MinPixelSize, pixelSize / 2);
+        const int smallest = maxLines > 0 ? MinPixelSize : std::max(MinPixelSize, pixelSize * FloorPercent / 100);
         for (TTF_Font* font = Font(size); font; font = Font(size)) {
             layout = Build(text, font, wrapWidth);
             layout.PixelSize = size;
-            // A long word in a narrow label ("Благотворительность") reads better smaller than cut.
-            if (wrapWidth <= 0 || layout.WidestWord <= wrapWidth || size <= smallest) break;
-            size = std::max(smallest, std::min(size - 1, size * wrapWidth / layout.WidestWord));
+            // A long word in a narrow label ("Благотворительность") reads better smaller than cut,
+            // and a figure in a one-line box better smaller than broken.
+            const bool wordFits = wrapWidth <= 0 || layout.WidestWord <= wrapWidth;
+            const bool linesFit = (boxHeight <= 0 || layout.Lines.size() <= 1 || layout.Height <= boxHeight) &&
+                                  (maxLines <= 0 || layout.Lines.size() <= static_cast<size_t>(maxLines));
+            if ((wordFits && linesFit) || size <= smallest) break;
+            int next = size - 1;
+            if (!wordFits) next = std::min(next, size * wrapWidth / layout.WidestWord);
+            else if (boxHeight > 0 && layout.Height > boxHeight)
+                next = std::min(next, static_cast<int>(std::lround(static_cast<double>(size) *
+                                                                    std::sqrt(static_cast<double>(boxHeight) / layout.Height))));
+            size = std::max(smallest, next);
         }
         it = _layouts.emplace(key, CachedLayout{std::move(layout), _draw}).first;
     }
@@ -222,11 +232,12 @@ const TextRenderer::CachedTexture* TextRenderer::Texture(std::string_view text, 
     return &it->second;
 }
 
-void TextRenderer::Draw(std::string_view text, int pixelSize, int wrapWidth, TextAlignment alignment, SDL_FRect box,
-                        float scaleX, float scaleY, velmora::Color base) {
-    if (text.empty() || !HasFont() || base.a <= 0) return;
+SDL_Rect TextRenderer::Draw(std::string_view text, int pixelSize, int wrapWidth, int boxHeight, int maxLines,
+                            TextAlignment alignment, SDL_FRect box, float scaleX, float scaleY, velmora::Color base) {
+    SDL_Rect drawn{0, 0, 0, 0};
+    if (text.empty() || !HasFont() || base.a <= 0) return drawn;
     pixelSize = std::clamp(pixelSize, MinPixelSize, MaxPixelSize);
-    const Layout& layout = LayOut(text, pixelSize, wrapWidth);
+    const Layout& layout = LayOut(text, pixelSize, wrapWidth, boxHeight, maxLines);
     float y = box.y + (box.h - static_cast<float>(layout.Height) * scaleY) * 0.5f;
     for (const Line& line : layout.Lines) {
         const float width = static_cast<float>(line.Width) * scaleX;
@@ -246,9 +257,12 @@ void TextRenderer::Draw(std::string_view text, int pixelSize, int wrapWidth, Tex
                                 static_cast<int>(std::lround(static_cast<float>(t->Width) * scaleX)),
                                 static_cast<int>(std::lround(static_cast<float>(t->Height) * scaleY))};
             SDL_RenderCopy(_renderer, t->Texture, nullptr, &dest);
+            if (drawn.w <= 0 || drawn.h <= 0) drawn = dest;
+            else SDL_UnionRect(&drawn, &dest, &drawn);
         }
         y += static_cast<float>(layout.LineSkip) * scaleY;
     }
+    return drawn;
 }
 
 void TextRenderer::EndFrame() {

@@ -50,15 +50,22 @@ public:
     bool HasFont() const { return !_fontPath.empty(); }
 
     // The text broken into lines no wider than `wrapWidth` raster pixels (0: only at "\n"). A
-    // word wider than the line shrinks the whole text until it fits, down to half the size;
-    // past that it is cut between characters.
-    const Layout& LayOut(std::string_view text, int pixelSize, int wrapWidth);
+    // text that does not fit its box shrinks until it does, down to FloorFraction of the size
+    // asked: a word wider than the line, or (with `boxHeight` > 0) more lines than the box
+    // holds; a box one line high thus keeps its text on one line, and a smaller size may make
+    // room for a second line where the box is that high. Past the floor the text wraps at the
+    // floor size and a word too long for any line is cut between characters. `maxLines` > 0
+    // allows no more lines than that: such a text shrinks on past the floor rather than wrap.
+    const Layout& LayOut(std::string_view text, int pixelSize, int wrapWidth, int boxHeight = 0, int maxLines = 0);
+    static constexpr int FloorPercent = 40;
 
     // Draws `text` laid out at `pixelSize` and `wrapWidth`, the block centred vertically in
     // `box` (screen pixels) and aligned in it, raster pixels scaled by `scaleX`/`scaleY`,
     // each segment's colour multiplied by `base`.
-    void Draw(std::string_view text, int pixelSize, int wrapWidth, TextAlignment alignment, SDL_FRect box, float scaleX,
-              float scaleY, velmora::Color base);
+    // `boxHeight` (raster pixels, 0: any) is the height the text is fitted to (LayOut). Returns
+    // where the text was drawn, in screen pixels (empty when nothing was).
+    SDL_Rect Draw(std::string_view text, int pixelSize, int wrapWidth, int boxHeight, int maxLines, TextAlignment alignment,
+                  SDL_FRect box, float scaleX, float scaleY, velmora::Color base);
 
     // Ends one draw of the screen: forgets what was not used for KeepDraws draws.
     void EndFrame();

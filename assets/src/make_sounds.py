@@ -81,11 +81,23 @@ def money_machine():
     return normalize(fade(out, 0.05, 0.2))
 
 
+def tap():
+    """A short soft click for each tap of the action button: two decaying tones, no noise
+    (drawn last and without the shared random source, so the other files stay as they were)."""
+    length = 0.09
+    t = times(length)
+    out = np.sin(2 * np.pi * 1320 * t) * np.exp(-t / 0.018)
+    out += 0.45 * np.sin(2 * np.pi * 2640 * t) * np.exp(-t / 0.009)
+    out += 0.6 * np.sin(2 * np.pi * 330 * t) * np.exp(-t / 0.012)
+    return normalize(fade(out, 0.001, 0.03)) * 0.7
+
+
 SOUNDS = {
     "Special": special,
     "Buy": buy,
     "MoneyMachine": money_machine,
     "Hymn": hymn.render,
+    "Tap": tap,
 }
 
 

@@ -76,6 +76,7 @@ void Ads::SetBottomOffset(float offset) {
     if (BottomAnchor == nullptr) return;
     BottomAnchor->RelativeOffset = {0, offset, 0};
     BottomAnchor->Enabled = true;
+    BottomAnchor->Apply();  // now, so the banner never shows for a frame over what it pushes up
 }
 
 void Ads::Describe(FieldTable<Ads>& f) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/economy/Notation.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/Localization.hpp"
 #include "runtime/Culture.hpp"
@@ -22,6 +23,7 @@ constexpr std::pair<std::string_view, std::string_view> ColourNames[] = {
 }  // namespace
 
 std::string Extensions::ToPriceLong(Decimal price) {
+    if (const Notation notation = NumberNotation::Current(); notation != Notation::Classic) return NumberNotation::Long(price, notation);
     std::string text = Format("{0,2:N0}", {price});
     std::string result;
     result.reserve(text.size());

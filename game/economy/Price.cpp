@@ -1,6 +1,7 @@
 #include "game/economy/Price.hpp"
 
 #include "game/economy/Extensions.hpp"
+#include "game/economy/Notation.hpp"
 #include "runtime/Culture.hpp"
 
 namespace velmora {
@@ -29,6 +30,7 @@ Decimal Price::CalcValue() const {
 }
 
 std::string Price::GetShortString() const {
+    if (const Notation notation = NumberNotation::Current(); notation != Notation::Classic) return NumberNotation::Short(_b, _k, notation);
     return _b.ToString("G29", Culture::Current()) + std::string(static_cast<size_t>(_k), 'k');
 }
 

@@ -156,7 +156,9 @@ std::string Engine::LanguageFor(std::string_view systemLanguage) {
 void Engine::DetectLanguage() {
     std::string language;
     try {
-        language = LanguageFor(SystemServices::SystemLanguage());
+        // The player's choice on the settings page, else the system's language.
+        const std::string chosen = CurrentPreferences().GetString("Language").value_or("");
+        language = chosen == "English" || chosen == "Russian" ? chosen : LanguageFor(SystemServices::SystemLanguage());
         CurrentLocalization().SetLanguage(language);
     } catch (const std::exception& e) {
         try {

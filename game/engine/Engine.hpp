@@ -253,6 +253,7 @@ public:
     void ShowRandomHint();
     // Slides the page shown out and page `index` in; the page shown already does nothing.
     void ShowPage(int index);
+    int PageShown() const { return _index; }
     void ShowPage0();
     void ShowPage1();
     void ShowPage2();
@@ -423,6 +424,8 @@ public:
     // The right sum while the captcha is due pays 200 gross taps, clears the count and slides
     // the panel out a second later; anything else does nothing.
     void CaptchaSubmit();
+    // The keyboard's Backspace: the entry goes back to "?" (no digit pressed).
+    void CaptchaErase();
 
     // ---- Timed rewards (EngineTimedRewards.cpp) ----
 

@@ -165,6 +165,7 @@ void Engine::BindMethods(MethodTable<Engine>& m) {
     m.Bind("Captcha8", &Engine::Captcha8);
     m.Bind("Captcha9", &Engine::Captcha9);
     m.Bind("CaptchaSubmit", &Engine::CaptchaSubmit);
+    m.Bind("CaptchaErase", &Engine::CaptchaErase);
     // Timed rewards.
     m.Bind("HymnListened", &Engine::HymnListened);
     m.Bind("VideoAdsReward", &Engine::VideoAdsReward);

@@ -73,6 +73,13 @@ void Engine::CaptchaPress(int number) {
     CaptchaResult->Tint = entry == std::to_string(_captchaTarget) ? CaptchaGreen() : CaptchaGrey();
 }
 
+void Engine::CaptchaErase() {
+    _captcha = {0, 0};
+    if (CaptchaResult == nullptr) return;
+    Extensions::SetText(*CaptchaResult, "?");
+    CaptchaResult->Tint = CaptchaGrey();
+}
+
 void Engine::CaptchaSubmit() {
     if (CaptchaResult == nullptr || CaptchaResult->GetText() != std::to_string(_captchaTarget) || !CaptchaNeeded())
         return;

@@ -42,6 +42,7 @@ void AudioPlayer::Mute() {
 void AudioPlayer::PlaySpecial() { PlayEffect("Special"); }
 void AudioPlayer::PlayBuy() { PlayEffect("Buy"); }
 void AudioPlayer::PlayMoneyMachine() { PlayEffect("MoneyMachine"); }
+void AudioPlayer::PlayTap() { PlayEffect("Tap"); }
 
 void AudioPlayer::PlayEffect(const std::string& path) {
     if (_mute) return;

@@ -37,6 +37,7 @@ public:
     void PlaySpecial();
     void PlayBuy();
     void PlayMoneyMachine();
+    void PlayTap();  // each accepted tap of the action button (TapFeedback)
     // The clip "Audio/" + path once at volume 0.5 on a source of its own, which goes again
     // after the clip's length. Nothing while muted or when the clip has no file.
     void PlayEffect(const std::string& path);

@@ -2,6 +2,9 @@
 
 #include <optional>
 
+#include "game/engine/Engine.hpp"
+#include "game/engine/Finder.hpp"
+
 #include "platform/Camera.hpp"
 #include "platform/Clock.hpp"
 #include "platform/Collider.hpp"
@@ -73,7 +76,12 @@ bool GameButton::AutoClicker(bool down) {
     if ((position - _click).SqrMagnitude() < 1e-10f) ++_count;
     else _count = 0;
     _click = position;
-    if (_count > 100) return true;
+    if (_count > 100) {
+        // Said once a run: a mouse that does not move is the likeliest cause for a person.
+        if (_count == 101)
+            if (auto* engine = Finder::FindObjectOfType<Engine>()) engine->ShowComment("%Сдвиньте_указатель%");
+        return true;
+    }
 
     // The device's local time, as the press clocks always were.
     const DateTime now = CurrentClock().LocalNow();

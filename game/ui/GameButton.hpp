@@ -3,7 +3,8 @@
 // quick tint and shrink), sends ListenerMethodDown to the listener, and the matching release
 // sends ListenerMethodUp, each by name, with Params as the one argument when it is set.
 // Presses that look machine-made are dropped without feedback: repeated within 0.1 s, or more
-// than 100 events in a row at exactly the same point. A finger that slides off cancels the press.
+// than 100 events in a row at exactly the same point (the first such drop of a run says in the
+// comment line to move the pointer). A finger that slides off cancels the press.
 #include <string>
 
 #include "game/engine/Script.hpp"

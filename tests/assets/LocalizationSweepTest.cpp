@@ -76,6 +76,9 @@ const std::map<std::string, int, std::less<>>& FilledKeys() {
         {"%SaveExportedToFile%", 1},
         {"%ExportFailed%", 1},               // why
         {"%ImportFailed%", 1},
+        {"%Язык_подпись%", 1},              // the settings page: the language chosen
+        {"%Числа_подпись%", 1},             // the number notation chosen
+        {"%Версия%", 1},                    // the version
     };
     return keys;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,8 @@ protected:
         GameLog::SetLogFileForTest(_logPath);
         DebugLog::SetEcho(false);
         DebugLog::SetSink([this](DebugLog::Level, std::string_view line) {
+            // The simulated ad networks log from threads of their own.
+            std::lock_guard lock(_sinkMutex);
             DebugLines.emplace_back(line);
             // Scheduling the notifications ends with a "Notifications:" line of its own.
             if (line.find("Notifications:") != std::string_view::npos) Journal.push_back("schedule");
@@ -201,6 +204,7 @@ private:
     std::optional<UniqueTempFolder> _logFolder;
     std::string _logPath;
     std::filesystem::path _dataFolder;
+    std::mutex _sinkMutex;
 };
 
 }  // namespace velmora::testing

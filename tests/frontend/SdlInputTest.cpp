@@ -1,6 +1,6 @@
 // The window's events as the game sees them: one click is one touch whichever copies SDL makes,
-// fingers are touches of their own, the close button and Escape are one back key with a second
-// of grace, and going away and coming back is one pause and one resume.
+// fingers are touches of their own, the close button and the Android back key are one back key
+// with a second of grace, the game's keys reach the scene by name, and going away and coming back is one pause and one resume.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -179,17 +179,40 @@ TEST_F(SdlInputTest, ATouchHeldWhileGoingAwayDoesNotComeBack) {
 }
 
 TEST_F(SdlInputTest, BackKeysAndTheCloseButtonAreOneBackKeyEach) {
+    // Escape is a key of the game's (it asks before quitting), pressed once however long held.
     input.Handle(Key(SDL_SCANCODE_ESCAPE));
     input.Handle(Key(SDL_SCANCODE_ESCAPE, 1));  // a held key repeating is not pressed again
     NextFrame();
-    EXPECT_TRUE(scene.GetInput().BackKeyDown());
-    NextFrame();
     EXPECT_FALSE(scene.GetInput().BackKeyDown());
+    EXPECT_EQ(scene.GetInput().KeysDown(), std::vector<std::string>{"Escape"});
+    NextFrame();
+    EXPECT_TRUE(scene.GetInput().KeysDown().empty());
     input.Handle(Key(SDL_SCANCODE_AC_BACK));
     input.Handle(Key(SDL_SCANCODE_A));
     NextFrame();
     EXPECT_TRUE(scene.GetInput().BackKeyDown());
+    EXPECT_TRUE(scene.GetInput().KeysDown().empty());  // A is no key of the game's
     EXPECT_FALSE(input.CloseRequested());
+}
+
+TEST_F(SdlInputTest, TheGamesKeysGoToTheSceneByNameAndF11ToTheWindow) {
+    const std::pair<SDL_Scancode, std::vector<std::string>> cases[] = {
+        {SDL_SCANCODE_SPACE, {"Space"}},     {SDL_SCANCODE_RETURN, {"Return"}}, {SDL_SCANCODE_KP_ENTER, {"Return"}},
+        {SDL_SCANCODE_BACKSPACE, {"Backspace"}}, {SDL_SCANCODE_LEFT, {"Left"}}, {SDL_SCANCODE_RIGHT, {"Right"}},
+        {SDL_SCANCODE_1, {"1"}},             {SDL_SCANCODE_8, {"8"}},           {SDL_SCANCODE_0, {"0"}},
+        {SDL_SCANCODE_KP_7, {"7"}},          {SDL_SCANCODE_KP_0, {"0"}},        {SDL_SCANCODE_UP, {}},
+        {SDL_SCANCODE_F11, {}},
+    };
+    for (const auto& [code, keys] : cases) {
+        input.Handle(Key(code));
+        NextFrame();
+        EXPECT_EQ(scene.GetInput().KeysDown(), keys) << SDL_GetScancodeName(code);
+        EXPECT_FALSE(scene.GetInput().BackKeyDown());
+    }
+    EXPECT_TRUE(input.TakeFullScreenToggle());  // F11, once
+    EXPECT_FALSE(input.TakeFullScreenToggle());
+    input.Handle(Key(SDL_SCANCODE_F11, 1));
+    EXPECT_FALSE(input.TakeFullScreenToggle());
 }
 
 TEST_F(SdlInputTest, ACloseTheGameDoesNotAnswerEndsTheRunAfterASecond) {

@@ -306,7 +306,7 @@ TEST_F(LabelDrawing, ColourTagsColourTheirTextTimesTheTint) {
 }
 
 TEST_F(LabelDrawing, LongTextsWrapToTheLabelsWidth) {
-    Label& label = AddLabel("word word word word word word", TextAlignment::Center, 120, 40);
+    Label& label = AddLabel("word word word word word word", TextAlignment::Center, 120, 200);
     Render();
     Ink ink = FindInk();
     // 120 units = 60 pixels from x 20; several lines, none wider than the box.
@@ -316,6 +316,34 @@ TEST_F(LabelDrawing, LongTextsWrapToTheLabelsWidth) {
     label.Width = 0;  // no width: one line, spilling out of the screen
     Render();
     EXPECT_LT(FindInk().Bottom - FindInk().Top, 15);
+}
+
+TEST_F(LabelDrawing, APartialRedrawLeavesTheSamePictureAsAWholeOne) {
+    AddSprite("Back", "Frame", {0, 0, 0}, 200, 200);
+    Label& ticking = AddLabel("00:10", TextAlignment::Center, 80, 30);
+    ticking.Object().LocalPosition = {-40, 60, 0};
+    AddLabel("still", TextAlignment::Left, 100, 30).Object().LocalPosition = {20, -60, 0};
+    AddSprite("Over", "White", {-40, 50, 0}, 30, 10, Red);  // on top of a part of the ticking text
+    renderer->SetPartialRedraw(true);
+    Render();
+    ticking.Text = "00:09";
+    Render();
+    const SDL_Rect part = renderer->LastRedrawn();
+    EXPECT_GT(part.w, 0);
+    EXPECT_LT(part.w * part.h, Size * Size / 2);  // a part of the screen around the text, not all of it
+    const std::vector<Uint32> partial(static_cast<const Uint32*>(surface->pixels),
+                                      static_cast<const Uint32*>(surface->pixels) + surface->pitch / 4 * Size);
+    SdlRenderer whole(software, folder);
+    whole.Collect(scene);
+    whole.Draw();
+    SDL_RenderFlush(software);
+    const std::vector<Uint32> full(static_cast<const Uint32*>(surface->pixels),
+                                   static_cast<const Uint32*>(surface->pixels) + surface->pitch / 4 * Size);
+    EXPECT_TRUE(partial == full);
+    // Something that came or went is drawn whole.
+    ticking.Object().SetActive(false);
+    Render();
+    EXPECT_EQ(renderer->LastRedrawn().w * renderer->LastRedrawn().h, Size * Size);
 }
 
 // Line breaking, measured in pixels of a 20-pixel font.
@@ -382,6 +410,51 @@ TEST(TextLayout, BreaksAtSpacesCutsLongWordsAndKeepsColours) {
         EXPECT_EQ(tagged.Lines[0].Segments[0].Color, (Color{1, 0, 0, 1}));
         EXPECT_EQ(tagged.Lines[0].Segments[1].Text, " plain");
         EXPECT_GT(tagged.Lines[0].Segments[1].X, 0);
+    }
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(surface);
+}
+
+// Fitting a text to its box, in pixels of a 20-pixel font: a box one line high keeps the text on
+// one line, smaller; a higher one lets it wrap; a figure (one line at most) shrinks past the
+// floor that other texts stop at and wrap from.
+TEST(TextLayout, TextsShrinkToTheirBoxesAndWrapOnlyWhereTheBoxAllows) {
+    if (TextRenderer::FindFont().empty()) GTEST_SKIP() << "no DejaVu Sans (fonts-dejavu-core)";
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
+    {
+        TextRenderer texts(software);
+        const char* figure = "79.228.162.514.264.337.593.543.950.335 rub. (x3)";
+        struct Case {
+            const char* text;
+            int wrap, boxHeight, maxLines;
+            size_t lines;  // 0: more than one
+            int smallest, largest;  // the pixel size drawn
+        };
+        const Case cases[] = {
+            {"one two three", 90, 0, 0, 2, 20, 20},    // no height: wraps as before
+            {"one two three", 90, 60, 0, 2, 20, 20},   // two lines fit the box
+            {"one two three", 90, 24, 0, 1, 9, 14},    // one line high: smaller, on one line
+            {"one two three", 90, 60, 1, 1, 9, 14},    // a figure: one line whatever the height
+            {figure, 130, 200, 1, 1, 4, 7},            // below the floor of 8
+            {figure, 100, 200, 0, 0, 8, 8},            // at the floor, broken into lines
+        };
+        for (const Case& c : cases) {
+            const TextRenderer::Layout& layout = texts.LayOut(c.text, 20, c.wrap, c.boxHeight, c.maxLines);
+            const std::string what = std::string(c.text) + " in " + std::to_string(c.wrap) + "x" + std::to_string(c.boxHeight) +
+                                     ", lines " + std::to_string(c.maxLines);
+            if (c.lines > 0) {
+                EXPECT_EQ(layout.Lines.size(), c.lines) << what;
+            } else {
+                EXPECT_GT(layout.Lines.size(), 1u) << what;
+            }
+            EXPECT_GE(layout.PixelSize, c.smallest) << what;
+            EXPECT_LE(layout.PixelSize, c.largest) << what;
+            for (const auto& line : layout.Lines) EXPECT_LE(line.Width, c.wrap) << what;
+            if (c.boxHeight > 0 && c.lines > 0) {
+                EXPECT_LE(layout.Height, c.boxHeight) << what;
+            }
+        }
     }
     SDL_DestroyRenderer(software);
     SDL_FreeSurface(surface);

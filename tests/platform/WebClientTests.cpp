@@ -164,7 +164,7 @@ TEST_F(WebClientTest, AClientThatGoesStopsItsTransfersAndCallsNothingBack) {
     EXPECT_TRUE(Results.empty());
 }
 
-TEST(PictureTest, DecodesWhatItEncodesAndRefusesWhatIsNotAPngOrTooLarge) {
+TEST(PictureCodecTest, DecodesWhatItEncodesAndRefusesWhatIsNotAPngOrTooLarge) {
     Picture picture{3, 1, {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0}};
     const std::vector<uint8_t> png = picture.EncodePng();
     auto back = Picture::DecodePng(png);

@@ -1,0 +1,39 @@
+#include "game/ui/TallSpread.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/FieldTable.hpp"
+#include "platform/Scene.hpp"
+#include "platform/SceneObject.hpp"
+
+namespace velmora {
+
+void TallSpread::Start() {
+    _cards.clear();
+    for (SceneObject* group : Groups)
+        if (group != nullptr)
+            for (SceneObject* card : group->Children()) _cards.push_back({card, card->LocalPosition.y});
+    _applied = -1;
+    Update();
+}
+
+void TallSpread::Update() {
+    const Scene& scene = GetScene();
+    const float height = static_cast<float>(scene.ScreenHeight()) * scene.UnitsPerPixel();
+    const float raised = Navigation != nullptr ? Navigation->LocalPosition.y : 0;
+    const float key = height * 1000 + raised;
+    if (std::fabs(key - _applied) < 1e-3f) return;
+    _applied = key;
+    const float extra = std::max(0.0f, height - DesignHeight) * 0.5f;
+    const float top = AreaTop + extra, bottom = std::min(AreaBottom - extra + raised, AreaBottom);
+    const float k = (top - bottom) / (AreaTop - AreaBottom);
+    for (const Card& card : _cards) card.Object->LocalPosition.y = bottom + (card.Y - AreaBottom) * k;
+}
+
+void TallSpread::Describe(FieldTable<TallSpread>& f) {
+    f.Field("Groups", &TallSpread::Groups);
+    f.Field("Navigation", &TallSpread::Navigation);
+}
+
+}  // namespace velmora

@@ -1,0 +1,68 @@
+#include "game/ui/TapFeedback.hpp"
+
+#include <algorithm>
+
+#include "game/economy/Price.hpp"
+#include "game/state/Profile.hpp"
+#include "game/ui/AudioPlayer.hpp"
+#include "platform/FieldTable.hpp"
+#include "platform/Label.hpp"
+#include "platform/Scene.hpp"
+
+namespace velmora {
+
+void TapFeedback::Start() {
+    _floats.assign(Floats.size(), Float{});
+    for (size_t i = 0; i < Floats.size(); ++i)
+        if (Floats[i] != nullptr) {
+            _floats[i].StartY = Floats[i]->Object().LocalPosition.y;
+            Floats[i]->Object().SetActive(false);
+        }
+}
+
+void TapFeedback::Spawn(const Decimal& amount) {
+    if (Floats.empty()) return;
+    const size_t i = _next;
+    _next = (_next + 1) % Floats.size();
+    Label* label = Floats[i];
+    if (label == nullptr) return;
+    label->Text = "+" + Price(amount).ShortString;
+    _floats[i].Age = 0;
+    label->Object().LocalPosition.y = _floats[i].StartY;
+    label->Tint.a = 1;
+    label->Object().SetActive(true);
+}
+
+void TapFeedback::Update() {
+    const Decimal stolen = Profile::Get(Data::Украдено), taps = Profile::Get(Data::Кликер);
+    // Only rises count: a new game or a loaded save starts the comparison again.
+    if (_primed) {
+        if (taps > _taps && AudioPlayer != nullptr) AudioPlayer->PlayTap();
+        if (stolen > _stolen) Spawn(stolen - _stolen);
+    }
+    _primed = true;
+    _stolen = stolen;
+    _taps = taps;
+
+    const float dt = GetScene().DeltaTime();
+    for (size_t i = 0; i < Floats.size(); ++i) {
+        Label* label = Floats[i];
+        Float& f = _floats[i];
+        if (label == nullptr || !label->Object().ActiveSelf()) continue;
+        f.Age += dt;
+        if (f.Age >= Life) {
+            label->Object().SetActive(false);
+            continue;
+        }
+        const float k = f.Age / Life;
+        label->Object().LocalPosition.y = f.StartY + Rise * k;
+        label->Tint.a = std::clamp(1.5f * (1 - k), 0.0f, 1.0f);
+    }
+}
+
+void TapFeedback::Describe(FieldTable<TapFeedback>& f) {
+    f.Field("AudioPlayer", &TapFeedback::AudioPlayer);
+    f.Field("Floats", &TapFeedback::Floats);
+}
+
+}  // namespace velmora

@@ -1,0 +1,142 @@
+// The keyboard on the game's own scene: each key presses the button it stands for, through
+// the same routing and guards as a click; Escape asks before it is the back key; and the
+// same-point guard says once in the comment line why it stops answering.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+
+#include "game/engine/Engine.hpp"
+#include "game/ui/KeyboardControls.hpp"
+#include "platform/Collider.hpp"
+#include "platform/Label.hpp"
+#include "tests/engine/GameFixture.hpp"
+
+namespace velmora::testing {
+namespace {
+
+class KeyboardControlsTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        LoadGameScene();
+        Frames(2);
+    }
+    Engine& Game() { return Get<Engine>("Engine"); }
+    // A key as the window sends it, then time for its press to land and the slide to end.
+    void Press(const std::string& key, double seconds = 0.6) {
+        World->GetInput().PressKey(key);
+        Advance(seconds);
+    }
+    bool Asking() { return World->Find("QuitQuestion")->ActiveSelf(); }
+    std::string Comment() { return Label::StripTags(Game().Comment->Text); }
+};
+
+TEST_F(KeyboardControlsTest, SpaceAndReturnPressTheActionButtonAndTheArrowsAndDigitsTurnPages) {
+    const Decimal before = Profile::Get(Data::Украдено);
+    Press("Space", 0.2);
+    const Decimal once = Profile::Get(Data::Украдено);
+    EXPECT_GT(once, before);
+    Press("Return", 0.2);
+    EXPECT_GT(Profile::Get(Data::Украдено), once);
+
+    struct Step {
+        const char* key;
+        int page;
+    };
+    const Step steps[] = {{"Right", 1}, {"Right", 2}, {"Left", 1}, {"Left", 0}, {"Left", 7}, {"Right", 0},
+                          {"3", 2},     {"8", 7},     {"1", 0},    {"9", 0},    {"0", 0}};
+    for (const Step& s : steps) {
+        Press(s.key);
+        EXPECT_EQ(Game().PageShown(), s.page) << "after " << s.key;
+    }
+    // A covered button does not answer a key any more than a click: under the question nothing
+    // is pressed (the key only leaves the question).
+    Press("Escape");
+    Press("Right");
+    EXPECT_EQ(Game().PageShown(), 0);
+    EXPECT_FALSE(Asking());
+}
+
+TEST_F(KeyboardControlsTest, EscapeAsksFirstThenEscapeOrReturnIsTheBackKeyAndAnythingElseStays) {
+    struct Case {
+        const char* second;  // the key after Escape; "" for a click
+        bool quits;
+    };
+    const Case cases[] = {{"Escape", true}, {"Return", true}, {"Space", false}, {"Left", false}, {"", false}};
+    for (const Case& c : cases) {
+        LoadGameScene();
+        Frames(2);
+        Press("Escape");
+        EXPECT_TRUE(Asking()) << c.second;
+        EXPECT_FALSE(World->QuitRequested()) << c.second;
+        EXPECT_EQ(Label::StripTags(Get<Label>("QuitQuestionText").Text), "Quit? Your progress is saved.");
+        const Decimal stolen = Profile::Get(Data::Украдено);
+        if (*c.second) {
+            Press(c.second);
+        } else {
+            World->GetInput().TouchDown(0, {10, 10, 0});
+            World->GetInput().TouchUp(0, {10, 10, 0});
+            Advance(0.2);
+        }
+        EXPECT_FALSE(Asking()) << c.second;
+        EXPECT_EQ(World->QuitRequested(), c.quits) << c.second;
+        if (c.quits) {
+            EXPECT_NE(std::find(Journal.begin(), Journal.end(), "save"), Journal.end()) << c.second;
+        }
+        EXPECT_EQ(Profile::Get(Data::Украдено), stolen) << c.second << " also pressed what it stands for";
+    }
+}
+
+TEST_F(KeyboardControlsTest, OnTheCaptchaTheDigitsBackspaceAndReturnWork) {
+    Game().CaptchaInc(Engine::CaptchaMax + 1);
+    Advance(1.5);  // the panel slides in
+    std::smatch sum;
+    const std::string asked = Comment();
+    ASSERT_TRUE(std::regex_search(asked, sum, std::regex("(\\d+) \\+ (\\d+)"))) << asked;
+    const std::string answer = std::to_string(std::stoi(sum[1]) + std::stoi(sum[2]));
+    Label& result = *Game().CaptchaResult;
+    Press("9", 0.2);
+    Press("Backspace", 0.2);
+    EXPECT_EQ(result.Text, "?");
+    Press(std::string(1, answer[0]), 0.2);
+    Press(std::string(1, answer[1]), 0.2);
+    EXPECT_EQ(result.Text, answer);
+    EXPECT_EQ(Game().PageShown(), 0);  // digits on the captcha are not pages
+    const Decimal money = Profile::Get(Data::Деньги);
+    Press("Return", 0.2);
+    EXPECT_GT(Profile::Get(Data::Деньги), money);
+    EXPECT_FALSE(Game().CaptchaNeeded());
+}
+
+TEST_F(KeyboardControlsTest, TheSamePointGuardSaysOnceToMoveThePointer) {
+    const std::string hint = Text("%Сдвиньте_указатель%");
+    ASSERT_EQ(hint, "Move the pointer a little: taps at exactly the same point do not count.");
+    // The ad banner comes within seconds and raises the bottom of the screen, the button with
+    // it; a run of presses at one point starts once it has settled.
+    Advance(12);
+    // Each press is two events at the button's centre; the guard drops past 100 of them.
+    for (int i = 0; i < 50; ++i) Press("Space", 0.2);
+    EXPECT_NE(Comment(), hint);
+    Press("Space", 0.2);  // its down is the 101st event and counts; its up is dropped
+    EXPECT_EQ(Comment(), hint);
+    const Decimal counted = Profile::Get(Data::Украдено);
+    Game().ShowComment("something else");
+    for (int i = 0; i < 5; ++i) Press("Space", 0.2);
+    EXPECT_EQ(Comment(), "something else");  // once a run
+    EXPECT_EQ(Profile::Get(Data::Украдено), counted);  // and the presses stay dropped
+    // A click a little off the centre ends the run: it counts, and so do the keys after it.
+    const Vector3 centre = World->WorldToScreen(Get<Collider>("Theft").WorldBounds().Center());
+    const Vector3 aside = centre + Vector3{4, 3, 0};
+    World->GetInput().TouchDown(0, aside);
+    World->GetInput().TouchUp(0, aside);
+    Advance(0.2);
+    const Decimal clicked = Profile::Get(Data::Украдено);
+    EXPECT_GT(clicked, counted);
+    Press("Space", 0.2);
+    EXPECT_GT(Profile::Get(Data::Украдено), clicked);
+}
+
+}  // namespace
+}  // namespace velmora::testing
