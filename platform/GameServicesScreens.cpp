@@ -43,6 +43,14 @@ std::string LocalDate(DateTime utc) {
     return (utc + offset).ToGeneralString(CurrentLocalization().Language() == "Russian");
 }
 
+// A text from the slot folder as one field of one row: tabs, line breaks and other control
+// characters become blanks.
+std::string OneField(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return text;
+}
+
 LocalGameServices* Local() { return dynamic_cast<LocalGameServices*>(&CurrentGameServices()); }
 
 }  // namespace
@@ -57,7 +65,7 @@ std::vector<std::string> DescribeScreen(const LocalGameServices& services) {
         lines.push_back("screen\tpicker\t" + services.PickerTitle());
         size_t i = 0;
         for (const SavedGameMetadata& slot : services.PickerSlots())
-            lines.push_back("slot\t" + std::to_string(i++) + "\t" + slot.Filename + "\t" + slot.Description + "\t" +
+            lines.push_back("slot\t" + std::to_string(i++) + "\t" + slot.Filename + "\t" + OneField(slot.Description) + "\t" +
                             slot.TotalTimePlayed.ToString() + "\t" + LocalDate(slot.LastModifiedTimestamp));
         if (services.PickerSlots().empty()) lines.push_back("empty\t" + T("%NoSavedGames%"));
         break;

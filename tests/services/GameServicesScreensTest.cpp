@@ -102,6 +102,18 @@ TEST_F(GameServicesScreensTest, CloseReportsCancelledAndTheGameGetsNoTouch) {
     EXPECT_FALSE(GamesServicesClient::Busy());
 }
 
+// A description from the synced folder with tabs and line breaks stays one field of one row.
+TEST_F(GameServicesScreensTest, ControlCharactersOfADescriptionAreBlanks) {
+    ASSERT_TRUE(CloudSlots(Root / "data" / "cloud", Services->MachineName())
+                    .Write("Odd", Profile::GetBytes(), "two\tparts\nand a line\r", 10, DateTime(2026, 1, 1)));
+    Controller().CloudLoad();
+    Frames(2);
+    const auto lines = DescribeScreen(*Services);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "slot\t0\tOdd\ttwo parts and a line \t00:00:10\t1/1/2026 12:00:00 AM");
+    EXPECT_NE(Button("two parts and a line "), nullptr);
+}
+
 TEST_F(GameServicesScreensTest, AchievementsAndLeaderboardsListTheConsole) {
     Profile::Set(Data::RacketPerformed, 30);
     Controller().GameServicesAchievements();
