@@ -51,7 +51,13 @@ std::optional<LocalGameServices::Call> LocalGameServices::ParseCall(std::string_
 LocalGameServices::LocalGameServices() = default;
 LocalGameServices::~LocalGameServices() = default;
 
-void LocalGameServices::SetCloudDirOption(std::string folder) { CloudDirOption() = std::move(folder); }
+// Kept absolute: the setting outlives the folder the game was started from.
+void LocalGameServices::SetCloudDirOption(std::string folder) {
+    std::error_code ec;
+    if (!folder.empty())
+        if (fs::path absolute = fs::absolute(folder, ec); !ec) folder = absolute.string();
+    CloudDirOption() = std::move(folder);
+}
 void LocalGameServices::SetSignInOption(std::string mode) { SignInOption() = std::move(mode); }
 
 fs::path LocalGameServices::CloudFolder() const {

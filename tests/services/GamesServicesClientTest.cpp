@@ -225,6 +225,20 @@ TEST_F(GamesServicesClientTest, NoLogLinesWhenLogIsOff) {
     EXPECT_TRUE(ClientLog().empty());
 }
 
+// A folder given relative to where the game was started is kept as the folder it named, so a
+// later start from elsewhere finds the same saves.
+TEST_F(GamesServicesClientTest, RelativeCloudFolderIsKeptAbsolute) {
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(Root);
+    LocalGameServices::SetCloudDirOption("synced");
+    std::filesystem::current_path(started);
+    const std::filesystem::path expected = Root / "synced";
+    EXPECT_EQ(Services->CloudFolder(), expected);
+    EXPECT_EQ(Prefs.GetString(LocalGameServices::CloudDirKey, ""), expected.string());
+    LocalGameServices::SetCloudDirOption("");
+    EXPECT_EQ(Services->CloudFolder(), expected);
+}
+
 }  // namespace
 }  // namespace velmora::testing
 
