@@ -48,7 +48,15 @@ std::optional<LocalGameServices::Call> LocalGameServices::ParseCall(std::string_
     return std::nullopt;
 }
 
-LocalGameServices::LocalGameServices() = default;
+// The sign-in option goes into the setting when the services start; a later change of the
+// setting (the host's `services signin`) then rules.
+LocalGameServices::LocalGameServices() {
+    if (SignInOption().empty()) return;
+    IPreferences& prefs = CurrentPreferences();
+    if (prefs.GetString(SignInKey, "") == SignInOption()) return;
+    prefs.SetString(SignInKey, SignInOption());
+    prefs.Flush();
+}
 LocalGameServices::~LocalGameServices() = default;
 
 // Kept absolute: the setting outlives the folder the game was started from.
@@ -147,10 +155,6 @@ void LocalGameServices::Authenticate(BoolCallback callback) {
         ok = false;
     }
     IPreferences& prefs = CurrentPreferences();
-    if (!SignInOption().empty() && prefs.GetString(SignInKey, "") != SignInOption()) {
-        prefs.SetString(SignInKey, SignInOption());
-        prefs.Flush();
-    }
     const std::string mode = prefs.GetString(SignInKey, "accept");
     if (ok && mode == "decline") {
         Log("the player declined the sign-in");
