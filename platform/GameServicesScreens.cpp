@@ -1,5 +1,7 @@
 #include "platform/GameServicesScreens.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "platform/Clock.hpp"
@@ -36,11 +38,13 @@ public:
 
 std::string T(std::string_view key) { return CurrentLocalization().Get(key); }
 
-// A UTC date in the player's local time, in the general form of the current language.
+// A UTC date in the player's local time, in the general form of the current language; a date
+// at an end of the calendar stays in it.
 std::string LocalDate(DateTime utc) {
     const IClock& clock = CurrentClock();
     const TimeSpan offset = clock.LocalNow() - clock.UtcNow();
-    return (utc + offset).ToGeneralString(CurrentLocalization().Language() == "Russian");
+    const int64_t ticks = std::clamp<int64_t>(utc.Ticks() + offset.Ticks(), 0, DateTime::MaxTicks);
+    return DateTime(ticks).ToGeneralString(CurrentLocalization().Language() == "Russian");
 }
 
 // A text from the slot folder as one field of one row: tabs, line breaks and other control
