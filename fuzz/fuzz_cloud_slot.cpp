@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!copy) return 0;
     Require(copy->Bytes.size() <= Limit);
     Require(copy->PlayedSeconds >= 0);
+    Require(copy->PlayedSeconds <= INT64_MAX / TimeSpan::TicksPerSecond);  // a time span holds it
     Require(CloudSlots::IsPlainName(copy->Name));
     auto again = CloudSlots::ParseCopy(CloudSlots::Encode(*copy), Limit, "fuzz.slot");
     Require(again && again->Bytes == copy->Bytes && again->Name == copy->Name && again->Machine == copy->Machine &&

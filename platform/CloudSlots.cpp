@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -181,6 +182,11 @@ std::optional<SlotCopy> CloudSlots::ParseCopy(std::string_view text, size_t size
     }
     if (copy.PlayedSeconds < 0 || !IsPlainName(copy.Name)) {
         Skip(path, "damaged metadata");
+        return std::nullopt;
+    }
+    // The service hands the played time on as a time span; a longer one is no real play.
+    if (copy.PlayedSeconds > std::numeric_limits<int64_t>::max() / TimeSpan::TicksPerSecond) {
+        Skip(path, "damaged metadata: played time out of range");
         return std::nullopt;
     }
     return copy;

@@ -1,5 +1,7 @@
 #include "platform/GameServicesScreens.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "platform/Clock.hpp"
@@ -36,11 +38,21 @@ public:
 
 std::string T(std::string_view key) { return CurrentLocalization().Get(key); }
 
-// A UTC date in the player's local time, in the general form of the current language.
+// A UTC date in the player's local time, in the general form of the current language; a date
+// at an end of the calendar stays in it.
 std::string LocalDate(DateTime utc) {
     const IClock& clock = CurrentClock();
     const TimeSpan offset = clock.LocalNow() - clock.UtcNow();
-    return (utc + offset).ToGeneralString(CurrentLocalization().Language() == "Russian");
+    const int64_t ticks = std::clamp<int64_t>(utc.Ticks() + offset.Ticks(), 0, DateTime::MaxTicks);
+    return DateTime(ticks).ToGeneralString(CurrentLocalization().Language() == "Russian");
+}
+
+// A text from the slot folder as one field of one row: tabs, line breaks and other control
+// characters become blanks.
+std::string OneField(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return text;
 }
 
 LocalGameServices* Local() { return dynamic_cast<LocalGameServices*>(&CurrentGameServices()); }
@@ -57,7 +69,7 @@ std::vector<std::string> DescribeScreen(const LocalGameServices& services) {
         lines.push_back("screen\tpicker\t" + services.PickerTitle());
         size_t i = 0;
         for (const SavedGameMetadata& slot : services.PickerSlots())
-            lines.push_back("slot\t" + std::to_string(i++) + "\t" + slot.Filename + "\t" + slot.Description + "\t" +
+            lines.push_back("slot\t" + std::to_string(i++) + "\t" + slot.Filename + "\t" + OneField(slot.Description) + "\t" +
                             slot.TotalTimePlayed.ToString() + "\t" + LocalDate(slot.LastModifiedTimestamp));
         if (services.PickerSlots().empty()) lines.push_back("empty\t" + T("%NoSavedGames%"));
         break;

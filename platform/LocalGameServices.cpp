@@ -48,10 +48,24 @@ std::optional<LocalGameServices::Call> LocalGameServices::ParseCall(std::string_
     return std::nullopt;
 }
 
-LocalGameServices::LocalGameServices() = default;
+// The sign-in option goes into the setting when the services start; a later change of the
+// setting (the host's `services signin`) then rules.
+LocalGameServices::LocalGameServices() {
+    if (SignInOption().empty()) return;
+    IPreferences& prefs = CurrentPreferences();
+    if (prefs.GetString(SignInKey, "") == SignInOption()) return;
+    prefs.SetString(SignInKey, SignInOption());
+    prefs.Flush();
+}
 LocalGameServices::~LocalGameServices() = default;
 
-void LocalGameServices::SetCloudDirOption(std::string folder) { CloudDirOption() = std::move(folder); }
+// Kept absolute: the setting outlives the folder the game was started from.
+void LocalGameServices::SetCloudDirOption(std::string folder) {
+    std::error_code ec;
+    if (!folder.empty())
+        if (fs::path absolute = fs::absolute(folder, ec); !ec) folder = absolute.string();
+    CloudDirOption() = std::move(folder);
+}
 void LocalGameServices::SetSignInOption(std::string mode) { SignInOption() = std::move(mode); }
 
 fs::path LocalGameServices::CloudFolder() const {
@@ -141,10 +155,6 @@ void LocalGameServices::Authenticate(BoolCallback callback) {
         ok = false;
     }
     IPreferences& prefs = CurrentPreferences();
-    if (!SignInOption().empty() && prefs.GetString(SignInKey, "") != SignInOption()) {
-        prefs.SetString(SignInKey, SignInOption());
-        prefs.Flush();
-    }
     const std::string mode = prefs.GetString(SignInKey, "accept");
     if (ok && mode == "decline") {
         Log("the player declined the sign-in");

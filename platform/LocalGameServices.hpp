@@ -59,7 +59,8 @@ public:
     LocalGameServices();
     ~LocalGameServices() override;
 
-    // The `--cloud-dir` and `--sign-in` options: also written to the preferences at first use.
+    // The `--cloud-dir` and `--sign-in` options: also written to the preferences (the sign-in
+    // one when the services start, the folder at first use).
     static void SetCloudDirOption(std::string folder);
     static void SetSignInOption(std::string mode);
     // The folder now in use (settings read afresh).

@@ -2,6 +2,8 @@
 #include "game/engine/Engine.hpp"
 
 #include <exception>
+#include <limits>
+#include <string>
 
 #include "game/services/GamesServicesClient.hpp"
 #include "game/shop/GameShop.hpp"
@@ -11,6 +13,7 @@
 #include "platform/DebugLog.hpp"
 #include "platform/Localization.hpp"
 #include "platform/SceneObject.hpp"
+#include "runtime/Errors.hpp"
 
 namespace velmora {
 
@@ -19,9 +22,13 @@ namespace {
 constexpr const char* SlotName = "VL";
 constexpr int LoadSpacingSeconds = 86400;
 
-// The played time written with a save: now less the profile's creation.
+// The played time written with a save: now less the profile's creation. A creation time so far
+// off that no time span holds the difference fails the save, as the conversion to a span does.
 TimeSpan PlayedTime() {
     const int64_t started = (Decimal(TimeHelper::TimeSecondsUtc()) - Profile::Get(Data::StartTime)).ToInt64();
+    constexpr int64_t longest = std::numeric_limits<int64_t>::max() / TimeSpan::TicksPerSecond;
+    if (started > longest || started < -longest)
+        throw OverflowError("the played time of " + std::to_string(started) + " s is out of a time span's range");
     return TimeSpan::FromSeconds(started);
 }
 

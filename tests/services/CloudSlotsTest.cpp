@@ -113,6 +113,11 @@ TEST_F(CloudSlotsTest, DamagedAndForeignFilesAreSkippedWithALogLine) {
     };
     std::string flipped = good;
     flipped.back() ^= 1;
+    // A played time no time span holds (above 922337203685 s) would win every conflict.
+    SlotCopy endless = *slots.Resolve("VL");
+    endless.Machine = "jjjjjjjjjjjjjjjj";
+    endless.PlayedSeconds = 922337203686;
+    endless.Bytes = Bytes("endless");
     const Case cases[] = {
         {"VL/notes.txt", "hello", "not a saved game"},
         {"VL/cccccccccccccccc.slot", "hello\n", "not a saved game"},
@@ -122,6 +127,7 @@ TEST_F(CloudSlotsTest, DamagedAndForeignFilesAreSkippedWithALogLine) {
         {"VL/gggggggggggggggg.slot", "VELMORA-SLOT 1\n{not json\nxx", "damaged metadata"},
         {"VL/hhhhhhhhhhhhhhhh.slot", std::string(64 + 16 * 1024 + 1, 'x'), "larger than the limit"},
         {"Other/iiiiiiiiiiiiiiii.slot", good, "belongs to the slot \"VL\""},
+        {"VL/jjjjjjjjjjjjjjjj.slot", CloudSlots::Encode(endless), "played time out of range"},
         {"stray.bin", "x", "not a saved game"},
     };
     for (const Case& c : cases) WriteRaw(Root / c.File, c.Content);

@@ -1,6 +1,9 @@
 // The controller's cloud buttons on the game's own scene, with the local game services.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/Dispatch.hpp"
 #include "platform/Label.hpp"
 #include "tests/services/ServicesFixture.hpp"
 
@@ -95,6 +98,18 @@ TEST_F(EngineCloudTest, SlotThatIsNotAProfileLeavesTheProfileAlone) {
     EXPECT_EQ(Profile::Get(Data::GameLoadTime), 0);
     EXPECT_TRUE(CommentHas("%Loading%")) << Comment();
     EXPECT_FALSE(GamesServicesClient::Busy());
+}
+
+// A creation time so far off that the played time is no time span: the button's call fails with
+// a log line before anything is sent, and the cloud stays free.
+TEST_F(EngineCloudTest, PlayedTimeOutOfRangeSavesNothing) {
+    Profile::Set(Data::StartTime, Decimal::Parse("-10000000000000"));
+    SendMessage(Controller(), "CloudSave");
+    Frames(5);
+    EXPECT_FALSE(Slots().Resolve("VL"));
+    EXPECT_FALSE(GamesServicesClient::Busy());
+    EXPECT_TRUE(std::any_of(DebugLines.begin(), DebugLines.end(),
+                            [](const std::string& l) { return l.find("played time") != std::string::npos; }));
 }
 
 TEST_F(EngineCloudTest, FailuresShowTheirComment) {

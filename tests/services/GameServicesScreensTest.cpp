@@ -102,6 +102,41 @@ TEST_F(GameServicesScreensTest, CloseReportsCancelledAndTheGameGetsNoTouch) {
     EXPECT_FALSE(GamesServicesClient::Busy());
 }
 
+// A description from the synced folder with tabs and line breaks stays one field of one row.
+TEST_F(GameServicesScreensTest, ControlCharactersOfADescriptionAreBlanks) {
+    ASSERT_TRUE(CloudSlots(Root / "data" / "cloud", Services->MachineName())
+                    .Write("Odd", Profile::GetBytes(), "two\tparts\nand a line\r", 10, DateTime(2026, 1, 1)));
+    Controller().CloudLoad();
+    Frames(2);
+    const auto lines = DescribeScreen(*Services);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "slot\t0\tOdd\ttwo parts and a line \t00:00:10\t1/1/2026 12:00:00 AM");
+    EXPECT_NE(Button("two parts and a line "), nullptr);
+}
+
+// Dates of the synced folder at the ends of the calendar stay in it in local time.
+TEST_F(GameServicesScreensTest, LocalDatesStayInTheCalendar) {
+    const CloudSlots slots(Root / "data" / "cloud", Services->MachineName());
+    ASSERT_TRUE(slots.Write("First", Profile::GetBytes(), "first", 10, DateTime(0)));
+    ASSERT_TRUE(slots.Write("Last", Profile::GetBytes(), "last", 10, DateTime(DateTime::MaxTicks)));
+    struct Case {
+        int OffsetHours;
+        std::string First, Last;
+    };
+    for (const Case& c : {Case{3, "1/1/0001 3:00:00 AM", "12/31/9999 11:59:59 PM"},
+                          Case{-5, "1/1/0001 12:00:00 AM", "12/31/9999 6:59:59 PM"}}) {
+        Clock.SetOffset(TimeSpan::FromSeconds(c.OffsetHours * 3600));
+        Controller().CloudLoad();
+        Frames(2);
+        const auto lines = DescribeScreen(*Services);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[1], "slot\t0\tLast\tlast\t00:00:10\t" + c.Last);
+        EXPECT_EQ(lines[2], "slot\t1\tFirst\tfirst\t00:00:10\t" + c.First);
+        Services->CloseScreen();
+        Frames(2);
+    }
+}
+
 TEST_F(GameServicesScreensTest, AchievementsAndLeaderboardsListTheConsole) {
     Profile::Set(Data::RacketPerformed, 30);
     Controller().GameServicesAchievements();

@@ -225,6 +225,38 @@ TEST_F(GamesServicesClientTest, NoLogLinesWhenLogIsOff) {
     EXPECT_TRUE(ClientLog().empty());
 }
 
+// The sign-in option is written to the setting when the services start; the setting changed
+// later (as the host's `services signin` does) then rules.
+TEST_F(GamesServicesClientTest, SignInOptionIsWrittenAtStartThenTheSettingRules) {
+    LocalGameServices::SetSignInOption("decline");
+    Services = std::make_unique<LocalGameServices>();
+    SetCurrentGameServices(Services.get());
+    Save("profile");
+    Frames(3);
+    EXPECT_EQ(Events, (std::vector<std::string>{"Error: authenticated = false"}));
+    EXPECT_EQ(Prefs.GetString(LocalGameServices::SignInKey, ""), "decline");
+    Prefs.SetString(LocalGameServices::SignInKey, "accept");
+    Events.clear();
+    Save("profile");
+    Frames(5);
+    EXPECT_EQ(Events, (std::vector<std::string>{"GameSaved"}));
+    LocalGameServices::SetSignInOption("");
+}
+
+// A folder given relative to where the game was started is kept as the folder it named, so a
+// later start from elsewhere finds the same saves.
+TEST_F(GamesServicesClientTest, RelativeCloudFolderIsKeptAbsolute) {
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(Root);
+    LocalGameServices::SetCloudDirOption("synced");
+    std::filesystem::current_path(started);
+    const std::filesystem::path expected = Root / "synced";
+    EXPECT_EQ(Services->CloudFolder(), expected);
+    EXPECT_EQ(Prefs.GetString(LocalGameServices::CloudDirKey, ""), expected.string());
+    LocalGameServices::SetCloudDirOption("");
+    EXPECT_EQ(Services->CloudFolder(), expected);
+}
+
 }  // namespace
 }  // namespace velmora::testing
 
