@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
+#include <thread>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,9 +82,10 @@ protected:
         _logPath = (*_logFolder / "game-log.txt").string();
         GameLog::SetLogFileForTest(_logPath);
         DebugLog::SetEcho(false);
-        DebugLog::SetSink([this](DebugLog::Level, std::string_view line) {
-            // The simulated ad networks log from threads of their own.
-            std::lock_guard lock(_sinkMutex);
+        DebugLog::SetSink([this, main = std::this_thread::get_id()](DebugLog::Level, std::string_view line) {
+            // The simulated ad networks log from threads of their own; the tests read what the
+            // game's own thread wrote (the ad tests have a fixture that keeps the others).
+            if (std::this_thread::get_id() != main) return;
             DebugLines.emplace_back(line);
             // Scheduling the notifications ends with a "Notifications:" line of its own.
             if (line.find("Notifications:") != std::string_view::npos) Journal.push_back("schedule");
@@ -204,7 +205,6 @@ private:
     std::optional<UniqueTempFolder> _logFolder;
     std::string _logPath;
     std::filesystem::path _dataFolder;
-    std::mutex _sinkMutex;
 };
 
 }  // namespace velmora::testing
