@@ -159,6 +159,11 @@ TEST_F(AdsTimelineTest, ARewardDuringTheWaitPaysNothingButStillCancelsTheInterst
     Run(2);
     EXPECT_EQ(Profile::Get(Data::Деньги), 0);
     EXPECT_TRUE(Facade().SkipInterstitial());
+    // Unpaid, the watched ad is still reported to analytics.
+    std::ifstream in(DataFolder::Path() + "Metrica.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line.rfind(R"({"name":"AdCompleted","parameters":{"Provider":"AdMob","Placement":"?"})", 0), 0u) << line;
     RunTo(61);
     EXPECT_EQ(Calls("AdMob.ShowInterstitial"), 0);
 }
