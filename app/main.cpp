@@ -177,6 +177,12 @@ int main(int argc, char** argv) {
         if (headless || screenshot || (!exportFile.empty() && !importFile.empty()))
             return Fail("--export and --import run alone (with --data-dir at most)");
         if (!options.DataDir.empty()) velmora::DataFolder::SetOverride(options.DataDir);
+        // An import writes the store: never beside a running game, whose next save would undo it.
+        std::string folderError;
+        if (!importFile.empty() && (!velmora::DataFolder::Prepare(folderError) || !velmora::DataFolder::Lock(folderError))) {
+            std::cerr << "velmora: " << folderError << "\n";
+            return 3;
+        }
         return exportFile.empty() ? velmora::ImportSaveFile(importFile) : velmora::ExportSaveFile(exportFile);
     }
 
