@@ -92,7 +92,7 @@ TEST_F(SaveTransferCli, ABadFileChangesNothingAndSaysWhy) {
     EXPECT_EQ(Run("--export " + (Work / "x.txt").string() + " --import " + (Work / "bad.txt").string()), 2);
 }
 
-TEST_F(SaveTransferCli, AnImportIsRefusedBesideARunningGameAndIntoAFolderThatCannotBeMade) {
+TEST_F(SaveTransferCli, AnImportIsRefusedBesideARunningGameAndEitherIntoAFolderThatCannotBeMade) {
     Write(Work / "play.script", "set Деньги 42\npause\n");
     ASSERT_EQ(Run("--headless --script " + (Work / "play.script").string()), 0);
     ASSERT_EQ(Run("--export " + (Work / "save.txt").string()), 0);
@@ -113,6 +113,8 @@ TEST_F(SaveTransferCli, AnImportIsRefusedBesideARunningGameAndIntoAFolderThatCan
     Write(Work / "file", "not a folder");
     Data = Work / "file" / "data";
     EXPECT_EQ(Run("--import " + (Work / "save.txt").string()), 3);
+    EXPECT_EQ(Run("--export " + (Work / "x.txt").string()), 3);
+    EXPECT_NE(Read(Work / "err.txt").find(Data.string()), std::string::npos) << Read(Work / "err.txt");
     EXPECT_FALSE(fs::exists("VelmoraData"));
 }
 
