@@ -89,6 +89,16 @@ TEST_F(SaveTransferCli, ABadFileChangesNothingAndSaysWhy) {
     EXPECT_EQ(Stored("VL"), stored);
     EXPECT_FALSE(Stored("VL.backup.1").has_value());  // only the start's backup, slot 0
     EXPECT_EQ(Run("--import " + (Work / "missing.txt").string()), 1);
+    {
+        // A stored text far too long is read only in part: no export of it would be whole.
+        SqlitePreferences preferences((Data / "prefs.sqlite3").string());
+        preferences.SetString("VL", std::string(IPreferences::MaxValueSize + 10, 'A'));
+        ASSERT_TRUE(preferences.Flush());
+    }
+    EXPECT_EQ(Run("--export " + (Work / "cut.txt").string()), 1);
+    EXPECT_NE(Read(Work / "err.txt").find("is damaged (1048586 bytes long); nothing was exported"), std::string::npos)
+        << Read(Work / "err.txt");
+    EXPECT_FALSE(fs::exists(Work / "cut.txt"));
     EXPECT_EQ(Run("--export " + (Work / "x.txt").string() + " --import " + (Work / "bad.txt").string()), 2);
 }
 
