@@ -40,6 +40,10 @@ int ExportSaveFile(const std::string& file) {
     OpenStore store;
     const auto text = store.Preferences().GetString(Profile::StoredKey);
     if (!text) return Refuse("no saved game in " + store.Preferences().Path());
+    // Only the first part of a text this long is read: no copy of it would be whole.
+    if (auto size = store.Preferences().FullSize(Profile::StoredKey))
+        return Refuse("the saved game in " + store.Preferences().Path() + " is damaged (" + std::to_string(*size) +
+                      " bytes long); nothing was exported");
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << *text;
     out.close();

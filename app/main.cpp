@@ -179,6 +179,13 @@ int main(int argc, char** argv) {
         if (headless || screenshot || (!exportFile.empty() && !importFile.empty()))
             return Fail("--export and --import run alone (with --data-dir at most)");
         if (!options.DataDir.empty()) velmora::DataFolder::SetOverride(options.DataDir);
+        // No folder under the working directory in place of one that cannot be made; an import
+        // writes the store, so never beside a running game, whose next save would undo it.
+        std::string folderError;
+        if (!velmora::DataFolder::Prepare(folderError) || (!importFile.empty() && !velmora::DataFolder::Lock(folderError))) {
+            std::cerr << "velmora: " << folderError << "\n";
+            return 3;
+        }
         return exportFile.empty() ? velmora::ImportSaveFile(importFile) : velmora::ExportSaveFile(exportFile);
     }
 

@@ -44,18 +44,27 @@ std::optional<int64_t> BackgroundFlushPreferences::GetInt(std::string_view key) 
 }
 
 void BackgroundFlushPreferences::SetString(std::string_view key, std::string_view value) {
+    _written.emplace(key);
     _cache.insert_or_assign(std::string(key), Value(std::string(value)));
     _changes.insert_or_assign(std::string(key), Value(std::string(value)));
 }
 
 void BackgroundFlushPreferences::SetInt(std::string_view key, int64_t value) {
+    _written.emplace(key);
     _cache.insert_or_assign(std::string(key), Value(value));
     _changes.insert_or_assign(std::string(key), Value(value));
 }
 
 void BackgroundFlushPreferences::DeleteKey(std::string_view key) {
+    _written.emplace(key);
     _cache.insert_or_assign(std::string(key), std::nullopt);
     _changes.insert_or_assign(std::string(key), std::nullopt);
+}
+
+std::optional<size_t> BackgroundFlushPreferences::FullSize(std::string_view key) const {
+    if (_written.contains(key)) return std::nullopt;
+    std::lock_guard lock(_mutex);
+    return _inner.FullSize(key);
 }
 
 bool BackgroundFlushPreferences::Flush() {

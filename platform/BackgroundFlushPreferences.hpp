@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <variant>
@@ -44,6 +45,7 @@ public:
     bool WaitForWrites();
     // The store underneath's notices, taken under the lock its writer holds.
     std::vector<std::string> TakeNotices() override;
+    std::optional<size_t> FullSize(std::string_view key) const override;
 
 private:
     using Value = std::variant<std::string, int64_t>;
@@ -56,6 +58,7 @@ private:
     IPreferences& _inner;
     mutable std::map<std::string, std::optional<Value>, std::less<>> _cache;  // main thread only
     Batch _changes;                                                           // since the last Flush
+    std::set<std::string, std::less<>> _written;  // keys the game set or deleted (main thread only)
 
     mutable std::mutex _mutex;  // guards _inner, _queue, _failed, _busy, _stop
     std::condition_variable _wake;

@@ -33,6 +33,14 @@ public:
     // What the player must be told about the store (localization keys for the comment line),
     // each given once: a file set aside, saves that fail or are off, saves that work again.
     virtual std::vector<std::string> TakeNotices() { return {}; }
+    // The game writes no value this long, so a longer one can only be damaged: a store that
+    // must not load it whole holds its first MaxValueSize bytes, and FullSize gives its real
+    // size (nullopt for a value held whole).
+    static constexpr size_t MaxValueSize = size_t{1} << 20;
+    virtual std::optional<size_t> FullSize(std::string_view key) const {
+        (void)key;
+        return std::nullopt;
+    }
 };
 
 // The process-wide preferences store; an in-memory one until replaced. Not owned.

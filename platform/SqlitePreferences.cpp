@@ -147,6 +147,7 @@ SqlitePreferences::SqlitePreferences(std::string path) : _path(std::move(path)) 
     const bool exists = FileExists(_path);
     Close();
     _values.clear();
+    _fullSizes.clear();
     if (!exists) {
         // Nothing to lose: the store starts empty and the file is made at the first flush that can.
         DebugLog::Error("Preferences database " + _path + " cannot be created; running in memory until it can");
@@ -168,6 +169,7 @@ SqlitePreferences::SqlitePreferences(std::string path) : _path(std::move(path)) 
     }
     Close();
     _values.clear();
+    _fullSizes.clear();
     // A file that could not be read is kept from any write in this run: the next start reads it.
     DebugLog::Error("Preferences database " + _path + " cannot be read; running without it and not saving");
     Notice(NoticeCannotSave);
@@ -199,11 +201,13 @@ int SqlitePreferences::OpenEitherWay(bool readOnly) {
     // Without a WAL index on disk ("-shm"), which a full disk or a read-only folder refuses.
     Close();
     _values.clear();
+    _fullSizes.clear();
     rc = Open(readOnly, true, true);
     if (rc == SQLITE_OK || IsDamage(rc) || !readOnly || FileSize(_path + "-wal") > 0) return rc;
     // A read-only folder lets no journal be opened; with none to read, the file alone is the store.
     Close();
     _values.clear();
+    _fullSizes.clear();
     _immutable = true;
     rc = Open(readOnly, true, false);
     _immutable = false;
@@ -280,36 +284,74 @@ int SqlitePreferences::Open(bool readOnly, bool readValues, bool exclusive) {
     return SQLITE_OK;
 }
 
-namespace {
-
-// Reads the rows `statement` yields into `values` until the end or the first error; returns
-// the last result code. Rows of an unknown kind are skipped with a warning.
-int ReadRows(sqlite3_stmt* statement, const std::string& path,
-             std::map<std::string, std::variant<std::string, int64_t>, std::less<>>& values) {
-    int rc;
+// Reads the rows `statement` yields (rowid, key, kind, typeof(value)) until the end or the first
+// error; returns the last result code. A text longer than MaxValueSize is read only so far (its
+// size comes from the row's header, its bytes through a blob handle), so a huge damaged value
+// never fills memory. A row whose value is not of its kind is read as the text of what it
+// holds: the caller sees a damaged value, never a missing one that its next save overwrites.
+int SqlitePreferences::ReadRows(sqlite3_stmt* statement) {
+    sqlite3_stmt* number = nullptr;
+    int rc = sqlite3_prepare_v2(_db, "SELECT value FROM prefs WHERE rowid = ?1", -1, &number, nullptr);
+    if (rc != SQLITE_OK) return Failed("read", rc);
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        const char* kind = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-        if (key == nullptr || kind == nullptr) continue;
-        if (std::string_view(kind) == KindInt) {
-            values.insert_or_assign(key, static_cast<int64_t>(sqlite3_column_int64(statement, 2)));
-        } else if (std::string_view(kind) == KindString) {
-            const unsigned char* text = sqlite3_column_text(statement, 2);
-            int size = sqlite3_column_bytes(statement, 2);
-            values.insert_or_assign(key, std::string(text != nullptr ? reinterpret_cast<const char*>(text) : "",
-                                                     static_cast<size_t>(size)));
+        const sqlite3_int64 rowid = sqlite3_column_int64(statement, 0);
+        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        const char* kindText = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
+        const char* typeText = reinterpret_cast<const char*>(sqlite3_column_text(statement, 3));
+        if (keyText == nullptr) continue;
+        const std::string key(keyText);
+        const std::string_view kind = kindText != nullptr ? kindText : "";
+        const std::string_view type = typeText != nullptr ? typeText : "";
+        std::string text;
+        size_t fullSize = 0;
+        if (type == "text" || type == "blob") {
+            sqlite3_blob* blob = nullptr;
+            rc = sqlite3_blob_open(_db, "main", "prefs", "value", rowid, 0, &blob);
+            if (rc == SQLITE_OK) {
+                fullSize = static_cast<size_t>(sqlite3_blob_bytes(blob));
+                text.resize(std::min(fullSize, MaxValueSize));
+                rc = sqlite3_blob_read(blob, text.data(), static_cast<int>(text.size()), 0);
+            }
+            sqlite3_blob_close(blob);
+            if (rc != SQLITE_OK) break;
         } else {
-            DebugLog::Warning("Preferences database " + path + ": key " + key + " of unknown kind " + kind + " skipped");
+            sqlite3_bind_int64(number, 1, rowid);
+            rc = sqlite3_step(number);
+            if (rc == SQLITE_ROW && kind == KindInt && type == "integer") {
+                _values.insert_or_assign(key, static_cast<int64_t>(sqlite3_column_int64(number, 0)));
+                _fullSizes.erase(key);
+            } else if (rc == SQLITE_ROW) {
+                const unsigned char* value = sqlite3_column_text(number, 0);
+                if (value != nullptr) text = reinterpret_cast<const char*>(value);
+                fullSize = text.size();
+            }
+            sqlite3_reset(number);
+            if (rc != SQLITE_ROW) {
+                if (rc == SQLITE_DONE) rc = SQLITE_CORRUPT;  // the row went missing under its own rowid
+                break;
+            }
+            if (kind == KindInt && type == "integer") continue;
         }
+        if (kind != KindString || type != "text") {
+            DebugLog::Warning("Preferences database " + _path + ": key " + key + " of kind \"" + std::string(kind) +
+                              "\" holds a value of type " + std::string(type) + "; read as text");
+        }
+        if (fullSize > text.size()) {
+            DebugLog::Warning("Preferences database " + _path + ": key " + key + " holds " + std::to_string(fullSize) +
+                              " bytes; only the first " + std::to_string(text.size()) + " are read");
+            _fullSizes.insert_or_assign(key, fullSize);
+        } else {
+            _fullSizes.erase(key);
+        }
+        _values.insert_or_assign(key, std::move(text));
     }
-    return rc;
+    sqlite3_finalize(number);
+    return rc == SQLITE_ROW ? SQLITE_ERROR : rc;
 }
-
-}  // namespace
 
 int SqlitePreferences::ReadValues() {
     sqlite3_stmt* select = nullptr;
-    int rc = sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
+    int rc = sqlite3_prepare_v2(_db, "SELECT rowid, key, kind, typeof(value) FROM prefs", -1, &select, nullptr);
     if (rc != SQLITE_OK) {
         // A read-only file that never got its table is an empty store.
         sqlite3_stmt* table = nullptr;
@@ -319,7 +361,7 @@ int SqlitePreferences::ReadValues() {
         sqlite3_finalize(table);
         return none ? SQLITE_OK : Failed("read", rc);
     }
-    rc = ReadRows(select, _path, _values);
+    rc = ReadRows(select);
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return Failed("read", rc);
     return SQLITE_OK;
@@ -328,9 +370,9 @@ int SqlitePreferences::ReadValues() {
 void SqlitePreferences::Salvage() {
     // The whole table forwards, then backwards (past a bad page in the middle), then every key
     // the index still lists, one by one.
-    for (const char* sql : {"SELECT key, kind, value FROM prefs", "SELECT key, kind, value FROM prefs ORDER BY rowid DESC"}) {
+    for (const char* sql : {"SELECT rowid, key, kind, typeof(value) FROM prefs", "SELECT rowid, key, kind, typeof(value) FROM prefs ORDER BY rowid DESC"}) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(_db, sql, -1, &statement, nullptr) == SQLITE_OK) ReadRows(statement, _path, _values);
+        if (sqlite3_prepare_v2(_db, sql, -1, &statement, nullptr) == SQLITE_OK) ReadRows(statement);
         sqlite3_finalize(statement);
     }
     std::vector<std::string> keys;
@@ -342,11 +384,11 @@ void SqlitePreferences::Salvage() {
     }
     sqlite3_finalize(list);
     sqlite3_stmt* one = nullptr;
-    if (sqlite3_prepare_v2(_db, "SELECT key, kind, value FROM prefs WHERE key = ?1", -1, &one, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(_db, "SELECT rowid, key, kind, typeof(value) FROM prefs WHERE key = ?1", -1, &one, nullptr) == SQLITE_OK) {
         for (const std::string& key : keys) {
             if (_values.contains(key)) continue;
             sqlite3_bind_text(one, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            ReadRows(one, _path, _values);
+            ReadRows(one);
             sqlite3_reset(one);
         }
     }
@@ -415,17 +457,26 @@ std::optional<int64_t> SqlitePreferences::GetInt(std::string_view key) const {
     return std::nullopt;
 }
 
+std::optional<size_t> SqlitePreferences::FullSize(std::string_view key) const {
+    auto it = _fullSizes.find(key);
+    if (it == _fullSizes.end()) return std::nullopt;
+    return it->second;
+}
+
 void SqlitePreferences::SetString(std::string_view key, std::string_view value) {
+    if (auto it = _fullSizes.find(key); it != _fullSizes.end()) _fullSizes.erase(it);
     _values.insert_or_assign(std::string(key), Value(std::string(value)));
     _changed.emplace(key);
 }
 
 void SqlitePreferences::SetInt(std::string_view key, int64_t value) {
+    if (auto it = _fullSizes.find(key); it != _fullSizes.end()) _fullSizes.erase(it);
     _values.insert_or_assign(std::string(key), Value(value));
     _changed.emplace(key);
 }
 
 void SqlitePreferences::DeleteKey(std::string_view key) {
+    if (auto cut = _fullSizes.find(key); cut != _fullSizes.end()) _fullSizes.erase(cut);
     auto it = _values.find(key);
     if (it == _values.end()) return;
     _values.erase(it);

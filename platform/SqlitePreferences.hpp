@@ -53,6 +53,7 @@ public:
     void DeleteKey(std::string_view key) override;
     bool Flush() override;
     std::vector<std::string> TakeNotices() override;
+    std::optional<size_t> FullSize(std::string_view key) const override;
 
     const std::string& Path() const { return _path; }
     // True while changes can be written to the file (false: read-only or in memory only).
@@ -73,6 +74,7 @@ private:
     // exclusive locking (no WAL index file).
     int OpenEitherWay(bool readOnly);
     int ReadValues();
+    int ReadRows(sqlite3_stmt* statement);
     void Close();
     // Reads whatever rows of the damaged open file still read, by every road there is.
     void Salvage();
@@ -92,6 +94,7 @@ private:
     bool _retry = false;        // not writable now; open it again at the next flush
     bool _toldFailing = false;  // the player knows that saves fail
     std::map<std::string, Value, std::less<>> _values;
+    std::map<std::string, size_t, std::less<>> _fullSizes;  // values read only in part: their size
     std::set<std::string, std::less<>> _changed;  // keys set or deleted since the last flush
     std::vector<std::string> _notices;
 };

@@ -246,7 +246,8 @@ bool Profile::Save() {
 // A saved text that did not load in full would be overwritten by the next Save, so it is
 // copied aside first and made durable at once. An older copy that differs is kept too, up to
 // MaxDamagedCopies (the oldest goes), each at most MaxStoredTextSize characters.
-void Profile::KeepDamagedText(std::string_view fullText) {
+void Profile::KeepDamagedText(std::string_view fullText, size_t fullSize) {
+    static_assert(MaxStoredTextSize <= IPreferences::MaxValueSize, "a store holds at least what is kept aside");
     IPreferences& preferences = CurrentPreferences();
     const std::string_view text = fullText.substr(0, MaxStoredTextSize);
     // The index of the copies: a copy made before there was one counts as the oldest.
@@ -285,8 +286,8 @@ void Profile::KeepDamagedText(std::string_view fullText) {
     std::string list;
     for (const auto& copy : copies) list += copy + "\n";
     preferences.SetString(DamagedIndexKey, list);
-    const std::string cut = text.size() < fullText.size()
-                                ? " (its first " + std::to_string(text.size()) + " of " + std::to_string(fullText.size()) + " characters)"
+    const std::string cut = text.size() < fullSize
+                                ? " (its first " + std::to_string(text.size()) + " of " + std::to_string(fullSize) + " characters)"
                                 : "";
     if (preferences.Flush()) {
         DebugLog::Warning("The saved profile did not load in full; its text is kept under " + key + cut);
@@ -364,12 +365,15 @@ void Profile::Load() {
         std::string text;
         std::optional<Store> store;  // what loads of "VL"
         bool full = false;
+        size_t fullSize = 0;
         if (auto stored = preferences.GetString(StoredKey)) {
             text = std::move(*stored);
+            // A store holds only the first part of a text this long (it is never read whole).
+            fullSize = preferences.FullSize(StoredKey).value_or(text.size());
             try {
                 // The game never saves such a text; decoding it would only cost memory.
-                if (text.size() > MaxStoredTextSize)
-                    throw FormatError("the saved profile is " + std::to_string(text.size()) + " characters long");
+                if (fullSize > MaxStoredTextSize)
+                    throw FormatError("the saved profile is " + std::to_string(fullSize) + " characters long");
                 size_t skipped = 0;
                 Entries entries = DeserializeCounted(B64R::Decode(text), skipped);
                 // The game never saves an empty profile (Время is always there), so a text
@@ -384,13 +388,14 @@ void Profile::Load() {
             // Written as another kind than text: keep what it holds as text.
             auto number = preferences.GetInt(StoredKey);
             text = number ? std::to_string(*number) : std::string();
+            fullSize = text.size();
             DebugLog::Error("The saved profile is not stored as text: " + text);
         }
         if (full) {
             MutableStore() = std::move(*store);
             last.Result = LoadResult::Full;
         } else {
-            KeepDamagedText(text);
+            KeepDamagedText(text, fullSize);
             for (BackupCopy& backup : Backups()) {
                 try {
                     MutableStore() = DecodeStrict(backup.Text);

@@ -107,7 +107,8 @@ public:
 private:
     static Entries DeserializeCounted(std::string_view serialized, size_t& skipped);
     static Store ParseEntries(const Entries& data, bool strict, size_t& skipped);
-    static void KeepDamagedText(std::string_view text);
+    // `fullSize`: the stored text's size, of which `text` may be only the first part.
+    static void KeepDamagedText(std::string_view text, size_t fullSize);
     static Store& MutableStore();
 };
 

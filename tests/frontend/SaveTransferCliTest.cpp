@@ -1,6 +1,9 @@
 // `velmora --export FILE` and `velmora --import FILE` on a data folder, without a window.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -86,7 +89,43 @@ TEST_F(SaveTransferCli, ABadFileChangesNothingAndSaysWhy) {
     EXPECT_EQ(Stored("VL"), stored);
     EXPECT_FALSE(Stored("VL.backup.1").has_value());  // only the start's backup, slot 0
     EXPECT_EQ(Run("--import " + (Work / "missing.txt").string()), 1);
+    {
+        // A stored text far too long is read only in part: no export of it would be whole.
+        SqlitePreferences preferences((Data / "prefs.sqlite3").string());
+        preferences.SetString("VL", std::string(IPreferences::MaxValueSize + 10, 'A'));
+        ASSERT_TRUE(preferences.Flush());
+    }
+    EXPECT_EQ(Run("--export " + (Work / "cut.txt").string()), 1);
+    EXPECT_NE(Read(Work / "err.txt").find("is damaged (1048586 bytes long); nothing was exported"), std::string::npos)
+        << Read(Work / "err.txt");
+    EXPECT_FALSE(fs::exists(Work / "cut.txt"));
     EXPECT_EQ(Run("--export " + (Work / "x.txt").string() + " --import " + (Work / "bad.txt").string()), 2);
+}
+
+TEST_F(SaveTransferCli, AnImportIsRefusedBesideARunningGameAndEitherIntoAFolderThatCannotBeMade) {
+    Write(Work / "play.script", "set Деньги 42\npause\n");
+    ASSERT_EQ(Run("--headless --script " + (Work / "play.script").string()), 0);
+    ASSERT_EQ(Run("--export " + (Work / "save.txt").string()), 0);
+    const std::string stored = *Stored("VL");
+    {
+        // A running game holds the folder's lock; its next save would undo the import.
+        const int lock = open((Data / "velmora.lock").c_str(), O_RDWR | O_CREAT, 0644);
+        ASSERT_GE(lock, 0);
+        ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(Run("--import " + (Work / "save.txt").string()), 3);
+        EXPECT_NE(Read(Work / "err.txt").find("velmora: "), std::string::npos);
+        EXPECT_EQ(Run("--export " + (Work / "again.txt").string()), 0) << "reading is safe beside it";
+        close(lock);
+    }
+    EXPECT_EQ(Stored("VL"), stored);
+    EXPECT_FALSE(Stored("VL.backup.1").has_value());
+
+    Write(Work / "file", "not a folder");
+    Data = Work / "file" / "data";
+    EXPECT_EQ(Run("--import " + (Work / "save.txt").string()), 3);
+    EXPECT_EQ(Run("--export " + (Work / "x.txt").string()), 3);
+    EXPECT_NE(Read(Work / "err.txt").find(Data.string()), std::string::npos) << Read(Work / "err.txt");
+    EXPECT_FALSE(fs::exists("VelmoraData"));
 }
 
 }  // namespace
