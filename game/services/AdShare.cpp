@@ -105,10 +105,12 @@ std::optional<std::string> AdShare::IconFileName(const std::optional<std::string
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '\\') return std::nullopt;
     // Never one of the game's own files in the data folder: the list, the log, the databases
     // (with SQLite's files beside them, which start with their names), the reminders' state, the
-    // analytics files, the lock, the remote configuration, the cloud folder and exported saves.
+    // analytics files, the lock, the remote configuration, the cloud folder, the cloud's machine
+    // name (with its temporary file) and exported saves.
     static constexpr std::string_view Exact[] = {AdsFileName, LogFileName, "Notifications.json", "Notifications.json.new",
                                                  "EngineAnalytics.jsonl", "Metrica.jsonl", "velmora.lock",
-                                                 "RemoteConfig.json", "RemoteConfig.cache.json", "cloud"};
+                                                 "RemoteConfig.json", "RemoteConfig.cache.json", "cloud",
+                                                 "cloud-machine", ".cloud-machine.tmp"};
     static constexpr std::string_view Prefixes[] = {SqlitePreferences::FileName, "services.db", "velmora-save-"};
     for (std::string_view own : Exact)
         if (name == own) return std::nullopt;

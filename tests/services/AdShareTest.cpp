@@ -468,6 +468,8 @@ TEST(AdShareIconName, IsThePlainLastSegmentOfTheAddress) {
         {"http://h/RemoteConfig.json", std::nullopt},
         {"http://h/RemoteConfig.cache.json", std::nullopt},
         {"http://h/cloud", std::nullopt},
+        {"http://h/cloud-machine", std::nullopt},
+        {"http://h/.cloud-machine.tmp", std::nullopt},
         {"http://h/velmora-save-2026-12-25.txt", std::nullopt},
         {"http://h/Metrica.jsonl.png", "Metrica.jsonl.png"},
         {"", std::nullopt},
