@@ -443,6 +443,11 @@ TEST_F(AdShareTest, AFailedUpdateLeavesTheButtonsWithWhatTheStoredListPutOnThem)
     EXPECT_TRUE(Stored("Data.json") && Stored("a.png"));
 }
 
+// The key a stored update time is found under: MD5 of "UpdateTimeTicks", uppercase hexadecimal.
+TEST(AdShareUpdateTime, IsKeptUnderTheMd5OfUpdateTimeTicks) {
+    EXPECT_EQ(AdShare::UpdateTimeKey(), "03CEC5533A9C3B64EEB952ABE09B085A");
+}
+
 TEST(AdShareIconName, IsThePlainLastSegmentOfTheAddress) {
     const std::pair<std::optional<std::string>, std::optional<std::string>> cases[] = {
         {"http://h/icons/a.png", "a.png"},
