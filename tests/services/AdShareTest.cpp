@@ -461,6 +461,7 @@ TEST(AdShareIconName, IsThePlainLastSegmentOfTheAddress) {
         {"http://h/x\ty.png", std::nullopt},
         {"http://h/x\x7Fy.png", std::nullopt},
         {"http://h/Data.json", std::nullopt},
+        {"http://h/Data.json.new", std::nullopt},
         {"http://h/Log.txt", std::nullopt},
         {"http://h/prefs.sqlite3", std::nullopt},
         {"http://h/prefs.sqlite3-journal", std::nullopt},
