@@ -138,6 +138,21 @@ TEST_F(AdShareTest, ThreeEntriesWithALinkForFourButtonsLeaveEveryButtonUnchanged
     ExpectButtonsUnchanged(4);
 }
 
+// Four entries pass the first count, but only three of them have a store link.
+TEST_F(AdShareTest, FourEntriesOfWhichThreeHaveALinkForFourButtonsLeaveEveryButtonUnchanged) {
+    for (const char* path : {"/a.png", "/b.png", "/c.png", "/n.png"}) Server.Set(path, Png(2, 2, 1, 2, 3));
+    const std::string text = "[" + Entry("Alpha", "https://store.example/alpha", "/a.png") + ", " +
+                             Entry("Beta", "https://store.example/beta", "/b.png") + ", {\"Text\": \"None\", \"Icon\": \"" +
+                             Server.Url("/n.png") + "\"}, " + Entry("Gamma", "https://store.example/gamma", "/c.png") + "]";
+    Server.Set("/list.json", text);
+    LoadServed(4);
+    StartAndSettle();
+    EXPECT_EQ(ReadStored("Data.json"), text);  // stored all the same
+    EXPECT_TRUE(DebugLogHas("Ads data updated!"));
+    ExpectButtonsUnchanged(4);
+    EXPECT_EQ(AdShare::AdParamsList.size(), 3u);  // the one without a link is off the list
+}
+
 TEST_F(AdShareTest, AnEntryWithoutAnOpenableLinkIsStoredButNeverPutOnAButton) {
     for (const char* path : {"/a.png", "/b.png", "/c.png", "/e.png", "/s.png", "/f.png", "/n.png"})
         Server.Set(path, Png(2, 2, 1, 2, 3));
