@@ -105,10 +105,12 @@ std::optional<std::string> AdShare::IconFileName(const std::optional<std::string
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '\\') return std::nullopt;
     // Never one of the game's own files in the data folder: the list, the log, the databases
     // (with SQLite's files beside them, which start with their names), the reminders' state, the
-    // analytics files, the lock, the remote configuration, the cloud folder and exported saves.
+    // analytics files, the lock, the remote configuration, the cloud folder, the cloud's machine
+    // name (with its temporary file) and exported saves.
     static constexpr std::string_view Exact[] = {AdsFileName, LogFileName, "Notifications.json", "Notifications.json.new",
-                                                 "EngineAnalytics.jsonl", "Metrica.jsonl", "velmora.lock",
-                                                 "RemoteConfig.json", "RemoteConfig.cache.json", "cloud"};
+                                                 NewAdsFileName, "EngineAnalytics.jsonl", "Metrica.jsonl", "velmora.lock",
+                                                 "RemoteConfig.json", "RemoteConfig.cache.json", "cloud",
+                                                 "cloud-machine", ".cloud-machine.tmp"};
     static constexpr std::string_view Prefixes[] = {SqlitePreferences::FileName, "services.db", "velmora-save-"};
     for (std::string_view own : Exact)
         if (name == own) return std::nullopt;
@@ -170,20 +172,24 @@ void AdShare::LoadData() {
 }
 
 void AdShare::SaveData() {
+    // The old list goes first and the new one comes last, whole: a game killed halfway never
+    // leaves a list whose icons are not all there, which would stop every later start at LoadData.
     const std::filesystem::path file = InDataFolder(AdsFileName);
+    const std::filesystem::path fresh = InDataFolder(NewAdsFileName);
     std::error_code error;
     if (std::filesystem::exists(file, error)) {
+        std::vector<AdParams> old;
         try {
-            const std::vector<uint8_t> old = ReadFile(file);
-            for (const AdParams& entry : ReadList(std::string_view(reinterpret_cast<const char*>(old.data()), old.size())))
-                if (auto name = IconFileName(entry.Icon)) std::filesystem::remove(InDataFolder(*name), error);
+            const std::vector<uint8_t> text = ReadFile(file);
+            old = ReadList(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
         } catch (const std::exception& e) {
             DebugLog::Warning(std::string("Ads data: the old icons stay: ") + e.what());
         }
         std::filesystem::remove(file, error);
+        for (const AdParams& entry : old)
+            if (auto name = IconFileName(entry.Icon)) std::filesystem::remove(InDataFolder(*name), error);
     }
     try {
-        WriteFile(file, AsBytes(_json));
         for (const AdParams& entry : AdParamsList) {
             const std::optional<std::string> name = IconFileName(entry.Icon);
             if (!name || !entry.Texture) throw std::runtime_error("an entry without its icon");
@@ -191,9 +197,10 @@ void AdShare::SaveData() {
             if (png.empty()) throw std::runtime_error("icon " + *name + " cannot be encoded");
             WriteFile(InDataFolder(*name), png);
         }
+        WriteFile(fresh, AsBytes(_json));
+        std::filesystem::rename(fresh, file);
     } catch (const std::exception&) {
-        // A list whose icons are not all there would stop every later start at LoadData.
-        std::filesystem::remove(file, error);
+        std::filesystem::remove(fresh, error);
         throw;
     }
     SetUpdateTime(CurrentClock().UtcNow());

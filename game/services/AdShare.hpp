@@ -42,6 +42,8 @@ public:
     };
 
     static constexpr std::string_view AdsFileName = "Data.json";
+    // The new list while it is written; renamed to AdsFileName once its icons are all stored.
+    static constexpr std::string_view NewAdsFileName = "Data.json.new";
     // The game's other files in the data folder, never an icon's name.
     static constexpr std::string_view LogFileName = "Log.txt";
 
@@ -72,7 +74,7 @@ public:
     // or decoded, an icon name that is not plain, a list that is not JSON.
     static void LoadData();
     // Replaces the stored list and icons by _json and AdParamsList's pictures, then sets the
-    // update time; throws on a file that cannot be written (the new list is removed again).
+    // update time; throws on a file that cannot be written (no list is left stored then).
     static void SaveData();
     // Empties the list and downloads it anew.
     void UpdateData();

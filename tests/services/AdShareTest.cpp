@@ -138,6 +138,21 @@ TEST_F(AdShareTest, ThreeEntriesWithALinkForFourButtonsLeaveEveryButtonUnchanged
     ExpectButtonsUnchanged(4);
 }
 
+// Four entries pass the first count, but only three of them have a store link.
+TEST_F(AdShareTest, FourEntriesOfWhichThreeHaveALinkForFourButtonsLeaveEveryButtonUnchanged) {
+    for (const char* path : {"/a.png", "/b.png", "/c.png", "/n.png"}) Server.Set(path, Png(2, 2, 1, 2, 3));
+    const std::string text = "[" + Entry("Alpha", "https://store.example/alpha", "/a.png") + ", " +
+                             Entry("Beta", "https://store.example/beta", "/b.png") + ", {\"Text\": \"None\", \"Icon\": \"" +
+                             Server.Url("/n.png") + "\"}, " + Entry("Gamma", "https://store.example/gamma", "/c.png") + "]";
+    Server.Set("/list.json", text);
+    LoadServed(4);
+    StartAndSettle();
+    EXPECT_EQ(ReadStored("Data.json"), text);  // stored all the same
+    EXPECT_TRUE(DebugLogHas("Ads data updated!"));
+    ExpectButtonsUnchanged(4);
+    EXPECT_EQ(AdShare::AdParamsList.size(), 3u);  // the one without a link is off the list
+}
+
 TEST_F(AdShareTest, AnEntryWithoutAnOpenableLinkIsStoredButNeverPutOnAButton) {
     for (const char* path : {"/a.png", "/b.png", "/c.png", "/e.png", "/s.png", "/f.png", "/n.png"})
         Server.Set(path, Png(2, 2, 1, 2, 3));
@@ -443,6 +458,11 @@ TEST_F(AdShareTest, AFailedUpdateLeavesTheButtonsWithWhatTheStoredListPutOnThem)
     EXPECT_TRUE(Stored("Data.json") && Stored("a.png"));
 }
 
+// The key a stored update time is found under: MD5 of "UpdateTimeTicks", uppercase hexadecimal.
+TEST(AdShareUpdateTime, IsKeptUnderTheMd5OfUpdateTimeTicks) {
+    EXPECT_EQ(AdShare::UpdateTimeKey(), "03CEC5533A9C3B64EEB952ABE09B085A");
+}
+
 TEST(AdShareIconName, IsThePlainLastSegmentOfTheAddress) {
     const std::pair<std::optional<std::string>, std::optional<std::string>> cases[] = {
         {"http://h/icons/a.png", "a.png"},
@@ -456,6 +476,7 @@ TEST(AdShareIconName, IsThePlainLastSegmentOfTheAddress) {
         {"http://h/x\ty.png", std::nullopt},
         {"http://h/x\x7Fy.png", std::nullopt},
         {"http://h/Data.json", std::nullopt},
+        {"http://h/Data.json.new", std::nullopt},
         {"http://h/Log.txt", std::nullopt},
         {"http://h/prefs.sqlite3", std::nullopt},
         {"http://h/prefs.sqlite3-journal", std::nullopt},
@@ -468,6 +489,8 @@ TEST(AdShareIconName, IsThePlainLastSegmentOfTheAddress) {
         {"http://h/RemoteConfig.json", std::nullopt},
         {"http://h/RemoteConfig.cache.json", std::nullopt},
         {"http://h/cloud", std::nullopt},
+        {"http://h/cloud-machine", std::nullopt},
+        {"http://h/.cloud-machine.tmp", std::nullopt},
         {"http://h/velmora-save-2026-12-25.txt", std::nullopt},
         {"http://h/Metrica.jsonl.png", "Metrica.jsonl.png"},
         {"", std::nullopt},
