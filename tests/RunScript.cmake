@@ -14,12 +14,23 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK})
+# A data folder of this run's own: two runs of the same build at once never share one.
+if(DEFINED ENV{TMPDIR} AND NOT "$ENV{TMPDIR}" STREQUAL "")
+  set(tmp "$ENV{TMPDIR}")
+else()
+  set(tmp "/tmp")
+endif()
+execute_process(COMMAND mktemp -d "${tmp}/velmora_script_${NAME}_XXXXXX"
+  OUTPUT_VARIABLE WORK OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE made)
+if(NOT made EQUAL 0 OR WORK STREQUAL "")
+  message(FATAL_ERROR "cannot make a data folder under ${tmp}")
+endif()
 execute_process(
   COMMAND ${VELMORA} --headless --script ${SCRIPT} --data-dir ${WORK} ${args}
   WORKING_DIRECTORY ${SOURCE_DIR}
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+
+file(REMOVE_RECURSE ${WORK})
 
 if(EXISTS ${EXPECTED})
   file(READ ${EXPECTED} expected)

@@ -30,6 +30,10 @@ lane() {
         for ((step = 1; step <= steps; ++step)); do
             printf 'set Деньги %d\npause\nprofile Деньги\npref VL\nresume\nadvance 0.05\n' $((base + step)) >>"$script"
         done
+        # Emptied here, not by the redirection below: a kill that lands before the child has
+        # opened the file would otherwise leave the last run's lines to be read as this run's.
+        : >"$dir/out"
+        : >"$dir/err"
         "$velmora" --headless --script "$script" --data-dir "$dir/data" >"$dir/out" 2>"$dir/err" &
         local pid=$!
         # One kill in four anywhere in the start-up; the others once the saves run, anywhere up

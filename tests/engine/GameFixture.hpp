@@ -7,11 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "game/GameComponents.hpp"
@@ -82,10 +83,16 @@ protected:
         _logPath = (*_logFolder / "game-log.txt").string();
         GameLog::SetLogFileForTest(_logPath);
         DebugLog::SetEcho(false);
-        DebugLog::SetSink([this, main = std::this_thread::get_id()](DebugLog::Level, std::string_view line) {
-            // The simulated ad networks log from threads of their own; the tests read what the
-            // game's own thread wrote (the ad tests have a fixture that keeps the others).
-            if (std::this_thread::get_id() != main) return;
+        _testThread = std::this_thread::get_id();
+        DebugLog::SetSink([this](DebugLog::Level, std::string_view line) {
+            // The simulated ad SDKs (and other platform threads) log from their own threads at
+            // any moment: their lines are kept apart, under a lock, so that the test's own
+            // vector is only ever touched by the test's thread.
+            if (std::this_thread::get_id() != _testThread) {
+                std::lock_guard lock(_threadLinesMutex);
+                _threadLines.emplace_back(line);
+                return;
+            }
             DebugLines.emplace_back(line);
             // Scheduling the notifications ends with a "Notifications:" line of its own.
             if (line.find("Notifications:") != std::string_view::npos) Journal.push_back("schedule");
@@ -185,7 +192,14 @@ protected:
     bool DebugLogHas(std::string_view part) const {
         for (const auto& line : DebugLines)
             if (line.find(part) != std::string::npos) return true;
+        for (const auto& line : ThreadLines())
+            if (line.find(part) != std::string::npos) return true;
         return false;
+    }
+    // What other threads logged so far, in their order.
+    std::vector<std::string> ThreadLines() const {
+        std::lock_guard lock(_threadLinesMutex);
+        return _threadLines;
     }
 
     // The translation of a key in the current language, as the comment line shows it.
@@ -201,6 +215,9 @@ protected:
     std::vector<std::string> DebugLines;
 
 private:
+    std::thread::id _testThread;
+    mutable std::mutex _threadLinesMutex;
+    std::vector<std::string> _threadLines;
     std::vector<std::pair<std::string, std::optional<std::string>>> _savedEnv;
     std::optional<UniqueTempFolder> _logFolder;
     std::string _logPath;

@@ -73,9 +73,10 @@ TEST_F(DataFolderHostTest, SecondCopyOnTheSameFolderIsRefused) {
                           "' --headless --script - --data-dir '" + Data.string() + "' > /dev/null";
     FILE* first = popen(command.c_str(), "w");
     ASSERT_NE(first, nullptr);
-    // Until the first copy holds the lock.
+    // Until the first copy holds the lock (a start under a sanitizer on a busy machine is slow).
     bool held = false;
-    for (int i = 0; i < 200 && !held; ++i) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!held && std::chrono::steady_clock::now() < until) {
         int fd = open((Data / "velmora.lock").c_str(), O_RDWR | O_CLOEXEC);
         if (fd >= 0) {
             held = flock(fd, LOCK_EX | LOCK_NB) != 0;

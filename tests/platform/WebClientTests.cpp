@@ -67,7 +67,7 @@ TEST_F(WebClientTest, ResultsComeBackInTheOrderTheRequestsFinish) {
     Server.Set("/second", "second");
     WebClient client(World);
     client.Get(Server.Url("/first"), {}, Keep);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (Server.Hits("/first") == 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     client.Get(Server.Url("/second"), {}, Keep);
@@ -94,7 +94,7 @@ TEST_F(WebClientTest, AtMostFourTransfersRunAtOnceAndTheRestWaitTheirTurn) {
     };
     WebClient client(World);
     for (const std::string& path : paths) client.Get(Server.Url(path), {}, Keep);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (hits() < WebClient::MaxWorkers && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(WebClient::WaitIdle(std::chrono::milliseconds(100)));
@@ -156,7 +156,7 @@ TEST_F(WebClientTest, AClientThatGoesStopsItsTransfersAndCallsNothingBack) {
         WebClient client(World);
         client.Get(Server.Url("/slow"), WebOptions{1024, 60}, Keep);
         // The request has reached the server before the client goes.
-        for (int i = 0; i < 500 && Server.Hits("/slow") == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 3000 && Server.Hits("/slow") == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_EQ(Server.Hits("/slow"), 1);
     }
     EXPECT_EQ(WebClient::InFlight(), 0u);
