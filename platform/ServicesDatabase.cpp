@@ -38,8 +38,8 @@ ServicesDatabase::ServicesDatabase(std::string path) : _path(std::move(path)) {
         "PRAGMA journal_mode=WAL",
         "PRAGMA synchronous=FULL",
         "CREATE TABLE IF NOT EXISTS achievements (id TEXT PRIMARY KEY NOT NULL, unlocked_ticks INTEGER NOT NULL)",
-        "CREATE TABLE IF NOT EXISTS scores (board TEXT PRIMARY KEY NOT NULL, score INTEGER NOT NULL, "
-        "reached_ticks INTEGER NOT NULL)",
+        ("CREATE TABLE IF NOT EXISTS scores (board TEXT PRIMARY KEY NOT NULL, score INTEGER NOT NULL, "
+         "reached_ticks INTEGER NOT NULL)"),
     };
     for (const char* sql : setup)
         if (sqlite3_exec(_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {

@@ -196,6 +196,10 @@ Profile::Store Profile::ParseEntries(const Entries& data, bool strict, size_t& s
         try {
             value = Decimal::Parse(text, Culture::Current());
             if (!IsPossible(key, value, startTime)) problem = "is not a value a game can reach";
+            // What an import or a cloud load takes is saved at once, stamped with the clock: a
+            // start more than a day ahead of it would make that very save read as damaged.
+            else if (strict && key == Data::StartTime && value > Now() + Decimal(ClockToleranceSeconds))
+                problem = "lies more than a day ahead of the clock";
         } catch (const std::exception& e) {
             problem = std::string("is not a number (") + e.what() + ")";
         }

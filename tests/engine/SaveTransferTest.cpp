@@ -107,6 +107,7 @@ TEST_F(SaveTransferTest, ATextThatDoesNotDecodeChangesNothingAndSaysWhy) {
         {B64R::Encode("Деньги=5|Money=1"), "unreadable"},
         {B64R::Encode("Деньги=5x|Время=63900000000"), "not a number"},
         {B64R::Encode("Ремонт_дорог=-4|Время=63900000000"), "not a value a game can reach"},
+        {B64R::Encode("Деньги=5|StartTime=99999999999"), "more than a day ahead of the clock"},
         {std::string(Profile::MaxStoredTextSize + 4, 'A'), "characters long"},
     };
     for (const Bad& c : cases) {
