@@ -38,7 +38,8 @@ public:
     virtual void Start() {}
     // Every frame while enabled and active, after the press events of that frame and before
     // the tweens and delayed calls. Game time (Scene::Time) already includes this frame.
-    virtual void Update() {}
+    // (The empty default marks its component, and the scene calls it no more.)
+    virtual void Update() { _noUpdate = true; }
     // When the app is paused (true) or resumed (false); to enabled components of active
     // objects. No frame runs between a pause and its resume.
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -53,9 +54,15 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class SdlRenderer;
     SceneObject* _object = nullptr;
     bool _awoken = false;
     bool _started = false;
+    bool _noUpdate = false;  // its type keeps the empty Update
+    // What the scene and the renderer make of the component's type, found at first use
+    // (-1 not yet): a dynamic_cast each frame for each of hundreds of components adds up.
+    mutable signed char _tweenKind = -1;
+    mutable signed char _drawKind = -1;
 };
 
 }  // namespace velmora

@@ -77,7 +77,37 @@ std::vector<SceneObject*> Scene::AllObjects(bool includeInactive) const {
     return out;
 }
 
-std::vector<SceneObject*>& Scene::SiblingsOf(SceneObject* parent) { return parent ? parent->_children : _roots; }
+std::vector<SceneObject*>& Scene::SiblingsOf(SceneObject* parent) {
+    // Every change of a child list goes through here.
+    TreeChanged();
+    return parent ? parent->_children : _roots;
+}
+
+const std::vector<SceneObject*>& Scene::ActiveObjects() {
+    if (_activeVersion != _treeVersion) {
+        _activeObjects.clear();
+        for (SceneObject* root : _roots)
+            root->VisitDepthFirst(false, [&](const SceneObject& o) { _activeObjects.push_back(const_cast<SceneObject*>(&o)); });
+        _activeVersion = _treeVersion;
+    }
+    return _activeObjects;
+}
+
+const std::vector<unsigned char>& Scene::Work() {
+    const std::vector<SceneObject*>& objects = ActiveObjects();
+    if (_workVersion == _activeVersion && !_workStale && !_componentAdded) return _work;
+    _work.assign(objects.size(), 0);
+    for (size_t i = 0; i < objects.size(); ++i)
+        for (const auto& c : objects[i]->_components) {
+            if (!c->_started) _work[i] |= MayStart;
+            if (!c->_started || !c->_noUpdate) _work[i] |= MayUpdate;
+            if (AsTween(c.get())) _work[i] |= HasTween;
+        }
+    _workVersion = _activeVersion;
+    _workStale = false;
+    _componentAdded = false;
+    return _work;
+}
 
 void Scene::Destroy(SceneObject& object) {
     if (object._destroyed) return;
@@ -139,6 +169,8 @@ void Scene::AwakeObject(SceneObject& object) {
 }
 
 void Scene::ComponentAdded(Component& component) {
+    _componentAdded = true;
+    TreeChanged();
     SceneObject& o = component.Object();
     if (!_awake || o._destroyed || !o.ActiveInHierarchy() || component._awoken) return;
     component._awoken = true;
@@ -146,26 +178,28 @@ void Scene::ComponentAdded(Component& component) {
 }
 
 void Scene::StartPending() {
-    for (SceneObject* o : AllObjects(false))
+    // A Start that changes the tree leaves this list as it is until its next use (not reentrant).
+    Work();
+    const std::vector<SceneObject*>& objects = _activeObjects;
+    for (size_t k = 0; k < objects.size(); ++k) {
+        if (Skip(k, MayStart)) continue;
+        SceneObject* o = objects[k];
         for (size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
             if (c->_started || !c->_awoken || !c->IsActiveAndEnabled() || o->_destroyed) continue;
             c->_started = true;
+            _workStale = true;
             Guard(c, "Start", [c] { c->Start(); });
         }
+    }
 }
 
-namespace {
-// Whether a component is a tween, found once for each C++ type: every frame asks it of each of
-// a screen's hundreds of components, and a failed dynamic_cast walks the type's bases.
-Tween* AsTween(Component* component) {
-    static std::unordered_map<const std::type_info*, bool> tweens;
-    const std::type_info* type = &typeid(*component);
-    auto it = tweens.find(type);
-    if (it == tweens.end()) it = tweens.emplace(type, dynamic_cast<Tween*>(component) != nullptr).first;
-    return it->second ? static_cast<Tween*>(component) : nullptr;
+// Whether a component is a tween, found once for each component: every frame asks it of each
+// of a screen's hundreds of components, and a failed dynamic_cast walks the type's bases.
+Tween* Scene::AsTween(Component* component) {
+    if (component->_tweenKind < 0) component->_tweenKind = dynamic_cast<Tween*>(component) != nullptr ? 1 : 0;
+    return component->_tweenKind ? static_cast<Tween*>(component) : nullptr;
 }
-}  // namespace
 
 void Scene::Frame(double dt) {
     if (_paused) return;
@@ -179,22 +213,33 @@ void Scene::Frame(double dt) {
     _input.BeginFrame();
     DeliverPresses();
 
-    for (SceneObject* o : AllObjects(false))
+    Work();
+    for (size_t k = 0; k < _activeObjects.size(); ++k) {
+        if (Skip(k, MayUpdate)) continue;
+        SceneObject* o = _activeObjects[k];
         for (size_t i = 0; i < o->_components.size(); ++i) {
             Component* c = o->_components[i].get();
+            if (c->_noUpdate && c->_started) continue;  // nothing left to call
             if (!c->IsActiveAndEnabled()) continue;  // a doomed object lives to the end of the frame
             if (!c->_started) {  // became active during this frame
                 c->_started = true;
+                _workStale = true;
                 Guard(c, "Start", [c] { c->Start(); });
                 if (!c->IsActiveAndEnabled()) continue;
             }
             Guard(c, "Update", [c] { c->Update(); });
+            if (c->_noUpdate) _workStale = true;
         }
+    }
 
-    for (SceneObject* o : AllObjects(false))
+    Work();
+    for (size_t k = 0; k < _activeObjects.size(); ++k) {
+        if (Skip(k, HasTween)) continue;
+        SceneObject* o = _activeObjects[k];
         for (size_t i = 0; i < o->_components.size(); ++i)
             if (auto* t = AsTween(o->_components[i].get()); t && t->Enabled && !o->_destroyed)
                 Guard(t, "Tween", [t, dt] { t->Step(static_cast<float>(dt)); });
+    }
 
     RunDelayedCalls();
     RunPostedTasks();
@@ -320,7 +365,11 @@ void Scene::SetScreenSize(int width, int height) {
 }
 
 float Scene::UnitsPerPixel() const {
-    UIRoot* root = FindObjectOfType<UIRoot>();
+    if (_uiRootVersion != _treeVersion) {
+        _uiRoot = FindObjectOfType<UIRoot>();
+        _uiRootVersion = _treeVersion;
+    }
+    const UIRoot* root = _uiRoot;
     return root ? static_cast<float>(root->DesignHeight) / static_cast<float>(_screenHeight) : 1.0f;
 }
 

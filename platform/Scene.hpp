@@ -26,6 +26,9 @@
 
 namespace velmora {
 
+class Tween;
+class UIRoot;
+
 class Scene {
 public:
     using CallId = uint64_t;
@@ -132,9 +135,30 @@ private:
     void DestroyNow(SceneObject& object);
     void Reparent(SceneObject& object, SceneObject* parent);
     std::vector<SceneObject*>& SiblingsOf(SceneObject* parent);
+    // AllObjects(false) for the frame's loops, walked again only after the tree or an active
+    // flag changed (an idle frame changes neither).
+    const std::vector<SceneObject*>& ActiveObjects();
+    void TreeChanged() { ++_treeVersion; }
+    // For each of ActiveObjects, what a frame may find to do on it (Start, Update, a tween
+    // step): an idle frame looks only at the few objects with something to do. A bit is
+    // cleared only when nothing on the object can need it (Update and Start have run, the
+    // default Update is empty); a component added since the bits were made turns them off.
+    enum : unsigned char { MayStart = 1, MayUpdate = 2, HasTween = 4 };
+    const std::vector<unsigned char>& Work();
+    bool Skip(size_t index, unsigned char bit) const { return !_componentAdded && !(_work[index] & bit); }
+    static Tween* AsTween(Component* component);
 
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<SceneObject*> _roots;
+    std::vector<SceneObject*> _activeObjects;
+    uint64_t _treeVersion = 1, _activeVersion = 0, _workVersion = 0;
+    std::vector<unsigned char> _work;
+    // The UI root UnitsPerPixel finds, looked for again after the tree changed (anchors ask
+    // for it several times a frame each).
+    mutable const UIRoot* _uiRoot = nullptr;
+    mutable uint64_t _uiRootVersion = 0;
+    bool _workStale = true;       // a Start ran or an empty Update was found
+    bool _componentAdded = false;  // since _work was made
     std::map<std::pair<double, CallId>, DelayedCall> _calls;
     CallId _nextCall = 1;
     std::map<int, SceneObject*> _pressed;  // touch id -> object it pressed

@@ -19,6 +19,7 @@ void SceneObject::SetActive(bool active) {
     if (_active == active) return;
     bool was = ActiveInHierarchy();
     _active = active;
+    _scene->TreeChanged();
     if (!was && ActiveInHierarchy()) _scene->AwakeObject(*this);
 }
 

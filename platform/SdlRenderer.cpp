@@ -40,24 +40,33 @@ SdlRenderer::~SdlRenderer() {
 // What a component is to the drawing, found once for each C++ type: a screen has hundreds of
 // components of a few dozen types, and a failed dynamic_cast costs a walk of the type's bases.
 SdlRenderer::Kind SdlRenderer::KindOf(const Component& component) {
+    if (component._drawKind >= 0) return static_cast<Kind>(component._drawKind);
     const std::type_info* type = &typeid(component);
     auto it = _kinds.find(type);
-    if (it != _kinds.end()) return it->second;
+    if (it != _kinds.end()) {
+        component._drawKind = static_cast<signed char>(it->second);
+        return it->second;
+    }
     Kind kind = Kind::Other;
     if (dynamic_cast<const Panel*>(&component)) kind = Kind::Panel;
     else if (dynamic_cast<const Sprite*>(&component)) kind = Kind::Sprite;
     else if (dynamic_cast<const Label*>(&component)) kind = Kind::Label;
     else if (dynamic_cast<const Texture*>(&component)) kind = Kind::Texture;
     _kinds.emplace(type, kind);
+    component._drawKind = static_cast<signed char>(kind);
     return kind;
 }
 
 bool SdlRenderer::Collect(const Scene& scene) {
-    _items.clear();
+    // The items of the last Collect are written over in place, so that their texts keep their
+    // buffers: an idle frame gathers the same things and allocates nothing.
+    _count = 0;
     View view{scene, scene.UnitsPerPixel(), static_cast<float>(scene.ScreenWidth()) * 0.5f,
               static_cast<float>(scene.ScreenHeight()) * 0.5f};
     for (const SceneObject* root : scene.Roots()) Visit(*root, root->LocalPosition, root->LocalScale, 1, view);
-    std::stable_sort(_items.begin(), _items.end(), [](const Item& a, const Item& b) { return a.Source->Depth < b.Source->Depth; });
+    _items.resize(_count);
+    auto byDepth = [](const Item& a, const Item& b) { return a.Source->Depth < b.Source->Depth; };
+    if (!std::is_sorted(_items.begin(), _items.end(), byDepth)) std::stable_sort(_items.begin(), _items.end(), byDepth);
     return _forced || _items != _drawn;
 }
 
@@ -89,7 +98,12 @@ void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, f
         if (kind == Kind::Other || kind == Kind::Panel) continue;
         const auto* widget = static_cast<const Widget*>(component.get());
         if (!widget->Enabled) continue;
-        Item item;
+        if (_count == _items.size()) _items.emplace_back();
+        Item& item = _items[_count];
+        std::string buffer = std::move(item.Text);
+        item = Item{};
+        item.Text = std::move(buffer);
+        item.Text.clear();
         item.Source = widget;
         item.Color = widget->Tint;
         item.Color.a *= alpha;
@@ -105,7 +119,7 @@ void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, f
         if (kind == Kind::Sprite) {
             const auto* sprite = static_cast<const Sprite*>(widget);
             item.What = Item::Kind::Sprite;
-            item.Text = sprite->SpriteName;
+            item.Text.assign(sprite->SpriteName);
             item.Fill = std::clamp(sprite->FillAmount, 0.0f, 1.0f);
             item.ScaleX = sx / k;
             item.ScaleY = sy / k;
@@ -114,7 +128,7 @@ void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, f
         } else if (kind == Kind::Label) {
             const auto* label = static_cast<const Label*>(widget);
             item.What = Item::Kind::Label;
-            item.Text = label->Text;
+            item.Text.assign(label->Text);
             // Text is rasterised at the label's unscaled size and the picture scaled with its
             // object, so a pressed button's shrink does not render its caption anew.
             item.FontPixels = static_cast<int>(std::lround(label->FontSize / k));
@@ -145,7 +159,7 @@ void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, f
             item.ClipLeft = view.ClipLeft;
             item.ClipRight = view.ClipRight;
         }
-        _items.push_back(std::move(item));
+        ++_count;  // kept: the next one goes after it
     }
     for (const SceneObject* child : o.Children())
         Visit(*child, position + Vector3::Scale(scale, child->LocalPosition), Vector3::Scale(scale, child->LocalScale), alpha, view);

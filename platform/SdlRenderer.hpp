@@ -101,6 +101,7 @@ private:
     SpriteSheet _sprites;
     TextRenderer _texts;
     std::vector<Item> _items;
+    size_t _count = 0;  // the items Collect has kept so far
     std::vector<Item> _drawn;
     std::vector<DrawnText> _drawnTexts;
     bool _forced = true;

@@ -99,14 +99,16 @@ void SdkThread::Run() {
 double SdkThread::Now() { return g_clock.load(); }
 
 void SdkThread::AdvanceClock(double now) {
-    g_clock.store(now);
+    const double before = g_clock.exchange(now);
     Registry& r = Threads();
     std::lock_guard lock(r.mutex);
     for (SdkThread* t : r.threads) {
         // Taken so that a thread between its check and its wait cannot miss the wake-up.
         std::lock_guard inner(t->_mutex);
-        t->_wake.notify_all();
-        t->_idle.notify_all();
+        // Woken only where the new time changes what its wait looks at: every frame moves the
+        // clock, and waking idle threads for nothing 30 times a second costs more than the game.
+        if (!t->_queue.empty() && t->_queue.begin()->first.first <= now) t->_wake.notify_all();
+        if (now < before) t->_idle.notify_all();  // work seen as due may no longer be
     }
 }
 
