@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/FuzzSupport.hpp"
 #include "platform/CloudSlots.hpp"
-#include "platform/DebugLog.hpp"
 
 using namespace velmora;
 
@@ -19,11 +19,7 @@ void Require(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        DebugLog::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    fuzz::Quiet();
     constexpr size_t Limit = 4096;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto copy = CloudSlots::ParseCopy(text, Limit, "fuzz.slot");

@@ -4,17 +4,13 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/DebugLog.hpp"
+#include "fuzz/FuzzSupport.hpp"
 #include "platform/DesktopNotifications.hpp"
 
 using namespace velmora;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        DebugLog::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    fuzz::Quiet();
     std::string_view text(reinterpret_cast<const char*>(data), size);
     for (const std::string& unit : DesktopNotifications::UnitsInState(text, "Notifications.json"))
         if (!DesktopNotifications::IsOurUnit(unit)) std::abort();

@@ -7,17 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fuzz/FuzzSupport.hpp"
 #include "game/services/AdShare.hpp"
-#include "platform/DebugLog.hpp"
 
 using namespace velmora;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        DebugLog::SetEcho(false);
-        return true;
-    }();
-    (void)quiet;
+    fuzz::Quiet();
 
     std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<AdShare::AdParams> entries;
