@@ -109,6 +109,13 @@ void Write(Level level, std::string_view fullMessage) {
     if (sink) (*sink)(level, message);
 }
 
+std::string Shown(std::string_view text) {
+    std::string shown(text.substr(0, 200));
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return text.size() > 200 ? shown + "..." : shown;
+}
+
 std::string Tail(size_t maxChars) {
     State& state = GetState();
     std::lock_guard lock(state.mutex);

@@ -19,14 +19,7 @@ bool IsUnreserved(char c) {
 }
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// The address as a log line shows it: short, so a long mail does not flood the log, and on one
-// line, so it cannot forge log lines.
-std::string Shown(std::string_view url) {
-    std::string shown(url.substr(0, 200));
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return url.size() > 200 ? shown + "..." : shown;
-}
+using DebugLog::Shown;  // addresses and outside text, short and on one line
 
 // Line breaks of a mail body are CR LF.
 std::string WithCrLf(std::string_view text) {

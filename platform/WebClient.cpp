@@ -97,13 +97,7 @@ WebResponse Transfer(const std::string& url, const WebOptions& options, const st
     return response;
 }
 
-// The address as a log line shows it: short and on one line.
-std::string Shown(const std::string& url) {
-    std::string shown = url.substr(0, 200);
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return url.size() > 200 ? shown + "..." : shown;
-}
+using DebugLog::Shown;  // addresses and outside text, short and on one line
 
 }  // namespace
 

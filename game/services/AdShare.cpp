@@ -30,13 +30,7 @@ namespace {
 
 constexpr int64_t UpdateDays = 7;
 
-// Outside text as a log line shows it: short and on one line.
-std::string Shown(std::string_view text) {
-    std::string shown(text.substr(0, 200));
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return text.size() > 200 ? shown + "..." : shown;
-}
+using DebugLog::Shown;  // addresses and outside text, short and on one line
 
 std::filesystem::path InDataFolder(std::string_view name) { return std::filesystem::path(DataFolder::Path()) / name; }
 
