@@ -1,10 +1,12 @@
 #include "platform/WebClient.hpp"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 #include "platform/DebugLog.hpp"
 #include "platform/Scene.hpp"
@@ -31,6 +33,71 @@ void Took(long delta) {
     if (flight.Count == 0) flight.Idle.notify_all();
 }
 
+// The functions of libcurl the client calls, looked up when the library is opened; their types
+// come from its header, so a wrong one does not compile. (Only the header is used at build time:
+// the game is not linked against the library.)
+struct Curl {
+    decltype(&curl_global_init) GlobalInit;
+    decltype(&curl_easy_init) EasyInit;
+    decltype(&curl_easy_setopt) EasySetopt;
+    decltype(&curl_easy_perform) EasyPerform;
+    decltype(&curl_easy_getinfo) EasyGetinfo;
+    decltype(&curl_easy_cleanup) EasyCleanup;
+    decltype(&curl_easy_strerror) EasyStrerror;
+};
+
+struct Opened {
+    std::optional<Curl> Api;
+    std::string Error;  // why it could not be used, when Api is empty
+};
+
+template <typename Function>
+bool Find(void* library, const char* symbol, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, symbol));
+    return function != nullptr;
+}
+
+Opened Load(const std::string& name) {
+    Opened opened;
+    const std::string failed = name + " cannot be loaded: ";
+    void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* why = dlerror();
+        opened.Error = failed + (why != nullptr ? why : "unknown reason");
+        return opened;
+    }
+    Curl api{};
+    if (!Find(library, "curl_global_init", api.GlobalInit) || !Find(library, "curl_easy_init", api.EasyInit) ||
+        !Find(library, "curl_easy_setopt", api.EasySetopt) || !Find(library, "curl_easy_perform", api.EasyPerform) ||
+        !Find(library, "curl_easy_getinfo", api.EasyGetinfo) || !Find(library, "curl_easy_cleanup", api.EasyCleanup) ||
+        !Find(library, "curl_easy_strerror", api.EasyStrerror)) {
+        const char* why = dlerror();
+        opened.Error = failed + (why != nullptr ? why : "a function is missing");
+        dlclose(library);
+        return opened;
+    }
+    // Once per library, before its first transfer; the library stays open for the process's
+    // life (its TLS stack keeps state of its own until exit).
+    if (api.GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        opened.Error = name + " did not start";
+        return opened;
+    }
+    opened.Api = api;
+    return opened;
+}
+
+// The library named `name`, opened by the first request that asks for it; every later request
+// gets the same outcome, a failure included. Null with `error` set when it cannot be used.
+const Curl* Open(const std::string& name, std::string& error) {
+    static std::mutex mutex;
+    static std::map<std::string, Opened> libraries;  // a node never moves: its Api may be kept
+    std::lock_guard lock(mutex);
+    auto [it, fresh] = libraries.try_emplace(name);
+    if (fresh) it->second = Load(name);
+    error = it->second.Error;
+    return it->second.Api ? &*it->second.Api : nullptr;
+}
+
 struct Body {
     std::vector<uint8_t>* Bytes;
     size_t Max;
@@ -54,10 +121,13 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 // One GET, start to end, on the calling thread.
-WebResponse Transfer(const std::string& url, const WebOptions& options, const std::atomic<bool>& cancel) {
+WebResponse Transfer(const std::string& library, const std::string& url, const WebOptions& options,
+                     const std::atomic<bool>& cancel) {
     WebResponse response;
     response.Url = url;
-    CURL* curl = curl_easy_init();
+    const Curl* api = Open(library, response.Error);
+    if (api == nullptr) return response;
+    CURL* curl = api->EasyInit();
     if (curl == nullptr) {
         response.Error = "the web library did not start";
         return response;
@@ -65,30 +135,30 @@ WebResponse Transfer(const std::string& url, const WebOptions& options, const st
     Body body{&response.Bytes, options.MaxBytes, false, &cancel};
     char error[CURL_ERROR_SIZE] = {};
     const auto timeoutMs = static_cast<long>(options.TimeoutSeconds * 1000);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.MaxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &body);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Velmora");
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.Status);
-    curl_easy_cleanup(curl);
+    api->EasySetopt(curl, CURLOPT_URL, url.c_str());
+    api->EasySetopt(curl, CURLOPT_ERRORBUFFER, error);
+    api->EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals
+    api->EasySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->EasySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api->EasySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api->EasySetopt(curl, CURLOPT_MAXREDIRS, 5L);
+    api->EasySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    api->EasySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    api->EasySetopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
+    api->EasySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.MaxBytes));
+    api->EasySetopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+    api->EasySetopt(curl, CURLOPT_WRITEDATA, &body);
+    api->EasySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api->EasySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    api->EasySetopt(curl, CURLOPT_XFERINFODATA, &body);
+    api->EasySetopt(curl, CURLOPT_USERAGENT, "Velmora");
+    const CURLcode code = api->EasyPerform(curl);
+    api->EasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.Status);
+    api->EasyCleanup(curl);
     if (body.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         response.Error = "larger than " + std::to_string(options.MaxBytes) + " bytes";
     } else if (code != CURLE_OK) {
-        response.Error = error[0] != '\0' ? error : curl_easy_strerror(code);
+        response.Error = error[0] != '\0' ? error : api->EasyStrerror(code);
     } else if (response.Status < 200 || response.Status > 299) {
         // An error page is not what was asked for.
         response.Error = "HTTP status " + std::to_string(response.Status);
@@ -101,10 +171,9 @@ using DebugLog::Shown;  // addresses and outside text, short and on one line
 
 }  // namespace
 
-WebClient::WebClient(Scene& scene) : _scene(scene), _token(std::make_shared<Token>(Token{this})), _jobs(std::make_shared<Jobs>()) {
-    // Not thread-safe in libcurl: done once, here on the main thread, before any worker starts.
-    static const bool started = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!started) DebugLog::Error("The web library did not start; web requests will fail");
+WebClient::WebClient(Scene& scene, std::string library)
+    : _scene(scene), _token(std::make_shared<Token>(Token{this})), _jobs(std::make_shared<Jobs>()) {
+    _jobs->Library = std::move(library);
 }
 
 WebClient::~WebClient() {
@@ -168,7 +237,7 @@ void WebClient::Work(Jobs& jobs, const std::weak_ptr<Token>& token, Scene& scene
         }
         WebResponse response;
         try {
-            response = Transfer(job.Url, job.Options, jobs.Cancel);
+            response = Transfer(jobs.Library, job.Url, job.Options, jobs.Cancel);
         } catch (const std::exception& e) {  // out of memory: a failed request, not a dead game
             response = WebResponse{job.Url, {}, e.what(), 0};
         }

@@ -4,6 +4,8 @@
 // requests finish. What is downloaded is outside input: only http and https (redirects too),
 // certificates verified, a size limit and a time-out for each request. A failed request (no
 // answer, an HTTP error status, too large, refused) comes back with no bytes and the reason.
+// libcurl is opened on the first request, not at start: most games never download anything, and
+// it brings in a TLS stack of some megabytes. When it cannot be opened, every request fails.
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -41,8 +43,12 @@ public:
     // Transfers of one client at a time; more wait their turn (a list may name many icons).
     static constexpr int MaxWorkers = 4;
 
+    // The web library's file name as the dynamic loader looks it up.
+    static constexpr const char* DefaultLibrary = "libcurl.so.4";
+
     // Results are handed to `scene`'s frame loop; the client must not outlive the scene.
-    explicit WebClient(Scene& scene);
+    // `library` is the web library this client's requests load (once per process and name).
+    explicit WebClient(Scene& scene, std::string library = DefaultLibrary);
     // Stops the transfers still running and waits for their threads; results not yet handed
     // over are dropped.
     ~WebClient();
@@ -75,6 +81,7 @@ private:
     };
     // What the workers share with the client.
     struct Jobs {
+        std::string Library;  // set before any worker starts, read-only after
         std::mutex Mutex;
         std::deque<Job> Queue;
         int Running = 0;
