@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "platform/Picture.hpp"
+#include "platform/DebugLog.hpp"
 #include "platform/SdlPicture.hpp"
+#include "platform/SpriteSheet.hpp"
 #include "tests/TempFolder.hpp"
 
 namespace velmora::testing {
@@ -141,6 +143,36 @@ TEST(SdlPictureTest, ASavedSurfaceReadsBackWithItsPixelsAndAlpha) {
     EXPECT_FALSE(SdlPicture::SavePng(surface, folder / "no such folder" / "shot.png", error));
     EXPECT_NE(error, "");
     SDL_FreeSurface(surface);
+}
+
+TEST(SdlPictureTest, ADamagedSpriteFileIsLoggedOnceAndTheOthersStillLoad) {
+    UniqueTempFolder folder("velmora-sdlpicture");
+    const std::vector<uint8_t> png = Picture{W, H, std::vector<uint8_t>(W * H * 4, 200)}.EncodePng();
+    std::ofstream(folder / "Good.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    std::ofstream(folder / "Bad.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), 40);
+    std::ofstream(folder / "sprites.json") << R"({"sprites": {"Good": {"file": "Good.png", "width": 3, "height": 2},
+        "Bad": {"file": "Bad.png", "width": 3, "height": 2}}})";
+    DebugLog::SetEcho(false);
+    std::vector<std::string> errors;
+    DebugLog::SetSink([&](DebugLog::Level level, std::string_view line) {
+        if (level == DebugLog::Level::Error) errors.emplace_back(line);
+    });
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
+    {
+        SpriteSheet sheet(renderer, folder.Path());
+        EXPECT_EQ(sheet.Find("Bad"), nullptr);
+        EXPECT_EQ(sheet.Find("Bad"), nullptr);
+        const SpriteSheet::Entry* good = sheet.Find("Good");
+        ASSERT_NE(good, nullptr);
+        EXPECT_NE(good->Texture, nullptr);
+    }
+    DebugLog::SetSink(nullptr);
+    DebugLog::SetEcho(true);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("Bad.png does not load (not a PNG image"), std::string::npos) << errors[0];
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(screen);
 }
 
 }  // namespace
