@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/Picture.hpp"
@@ -21,18 +22,14 @@ SDL_Texture* LoadTexture(SDL_Renderer* renderer, const std::filesystem::path& fi
     std::optional<Picture> picture = Picture::DecodePng(bytes, &error);
     if (!picture) return nullptr;
     const int w = picture->Width, h = picture->Height;
-    SDL_Surface* surface = nullptr;
-    if (picture->Alpha) {
-        surface = SDL_CreateRGBSurfaceWithFormatFrom(picture->Rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-    } else {
-        // Packed RGB with no alpha at all, so the renderer picks an opaque format of its own.
-        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-        if (surface && SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, picture->Rgba.data(), w * 4, SDL_PIXELFORMAT_RGB24,
-                                         surface->pixels, surface->pitch) != 0) {
-            SDL_FreeSurface(surface);
-            surface = nullptr;
-        }
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;
+    if (!picture->Alpha) {
+        // R, G, B, A bytes turned in place into the 32-bit opaque format SDL gives a picture
+        // without transparency, so its alpha is never looked at.
+        for (size_t i = 0; i < picture->Rgba.size(); i += 4) std::swap(picture->Rgba[i], picture->Rgba[i + 2]);
+        format = SDL_PIXELFORMAT_RGB888;
     }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture->Rgba.data(), w, h, 32, w * 4, format);
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
     if (!texture) error = SDL_GetError();
     SDL_FreeSurface(surface);
