@@ -1,7 +1,6 @@
 #include "app/Screenshot.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "platform/DataFolder.hpp"
 #include "platform/Dispatch.hpp"
 #include "platform/Scene.hpp"
+#include "platform/SdlPicture.hpp"
 #include "platform/SdlRenderer.hpp"
 #include "platform/SystemServices.hpp"
 
@@ -111,8 +111,8 @@ int Screenshot::Take() {
             renderer.Collect(scene);
             renderer.Draw();
             SDL_RenderFlush(software);
-            if (IMG_SavePNG(surface, _options.File.c_str()) != 0)
-                status = Fail(1, "cannot write " + _options.File + ": " + IMG_GetError());
+            std::string error;
+            if (!SdlPicture::SavePng(surface, _options.File, error)) status = Fail(1, "cannot write " + _options.File + ": " + error);
         }
         SDL_DestroyRenderer(software);
     }

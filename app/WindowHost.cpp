@@ -1,6 +1,7 @@
 #include "app/WindowHost.hpp"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
@@ -57,6 +58,10 @@ int WindowHost::Run() {
     if (!driverChosen && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY"))
         return Refuse("no display to open the window on (DISPLAY is not set). Start it from a desktop session or "
                       "under xvfb-run, or take a picture without a display: velmora --screenshot FILE.png");
+    // The software renderer's stretch buffers (a screen's worth while the screen fades in) and
+    // the large pictures always get memory of their own, handed back when freed: with malloc's
+    // sliding threshold they would come from the heap and leave it megabytes larger for good.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // One source of touches each (see SdlInput): SDL makes no copies of either kind.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

@@ -22,8 +22,9 @@ std::optional<Picture> Picture::DecodePng(std::span<const uint8_t> png, std::str
         png_image_free(&image);
         return fail("a PNG image of " + size + " pixels is larger than " + std::to_string(MaxSide) + " a side");
     }
-    image.format = PNG_FORMAT_RGBA;
     Picture picture;
+    picture.Alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = PNG_FORMAT_RGBA;
     picture.Width = static_cast<int>(image.width);
     picture.Height = static_cast<int>(image.height);
     picture.Rgba.resize(PNG_IMAGE_SIZE(image));

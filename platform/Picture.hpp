@@ -17,6 +17,9 @@ struct Picture {
     int Width = 0;
     int Height = 0;
     std::vector<uint8_t> Rgba;
+    // Whether the file has transparency (an alpha channel or transparent colours); a file without
+    // decodes with every alpha at 255 and may be drawn as opaque. Not written by EncodePng.
+    bool Alpha = true;
 
     // The picture in `png`, or nothing (with the reason in `error`) when the bytes are not a
     // readable PNG or its sides pass MaxSide.

@@ -1,7 +1,5 @@
 #include "platform/SpriteSheet.hpp"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -10,6 +8,7 @@
 
 #include "platform/Color.hpp"
 #include "platform/DebugLog.hpp"
+#include "platform/SdlPicture.hpp"
 
 namespace velmora {
 
@@ -85,10 +84,11 @@ const SpriteSheet::Entry* SpriteSheet::Find(std::string_view name) {
     if (e.Failed) return nullptr;
     if (!e.Texture) {
         const std::string path = (_folder / e.File).string();
-        e.Texture = IMG_LoadTexture(_renderer, path.c_str());
+        std::string error;
+        e.Texture = SdlPicture::LoadTexture(_renderer, path, error);
         if (!e.Texture) {
             e.Failed = true;
-            DebugLog::Error("Sprites: " + path + " does not load (" + IMG_GetError() + ")");
+            DebugLog::Error("Sprites: " + path + " does not load (" + error + ")");
             return nullptr;
         }
         SDL_SetTextureBlendMode(e.Texture, SDL_BLENDMODE_BLEND);

@@ -45,8 +45,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontPath)
 
 TextRenderer::~TextRenderer() {
     for (auto& [key, t] : _textures) SDL_DestroyTexture(t.Texture);
-    for (auto& [size, f] : _fonts)
-        if (f.Font) TTF_CloseFont(f.Font);
+    if (_font) TTF_CloseFont(_font);
     if (_ttfStarted) TTF_Quit();
 }
 
@@ -61,14 +60,21 @@ std::string TextRenderer::FindFont() {
 
 TTF_Font* TextRenderer::Font(int pixelSize) {
     if (_fontPath.empty()) return nullptr;
-    auto it = _fonts.find(pixelSize);
-    if (it == _fonts.end()) {
-        TTF_Font* font = TTF_OpenFont(_fontPath.c_str(), pixelSize);
-        if (!font) DebugLog::Error("Texts: " + _fontPath + " does not open (" + TTF_GetError() + ")");
-        it = _fonts.emplace(pixelSize, CachedFont{font, _draw}).first;
+    if (!_font && !_fontFailed) {
+        _font = TTF_OpenFont(_fontPath.c_str(), pixelSize);
+        _fontSize = pixelSize;
+        _fontFailed = _font == nullptr;
+        if (_fontFailed) DebugLog::Error("Texts: " + _fontPath + " does not open (" + TTF_GetError() + ")");
     }
-    it->second.Used = _draw;
-    return it->second.Font;
+    if (!_font) return nullptr;
+    if (pixelSize != _fontSize) {
+        if (TTF_SetFontSize(_font, pixelSize) != 0) {
+            DebugLog::Error("Texts: " + _fontPath + " has no size " + std::to_string(pixelSize) + " (" + TTF_GetError() + ")");
+            return nullptr;
+        }
+        _fontSize = pixelSize;
+    }
+    return _font;
 }
 
 int TextRenderer::Measure(TTF_Font* font, std::string_view text) {
@@ -274,11 +280,6 @@ void TextRenderer::EndFrame() {
         return true;
     });
     std::erase_if(_layouts, [&](const auto& item) { return item.second.Used < oldest; });
-    std::erase_if(_fonts, [&](auto& item) {
-        if (item.second.Used >= oldest) return false;
-        if (item.second.Font) TTF_CloseFont(item.second.Font);
-        return true;
-    });
 }
 
 }  // namespace velmora

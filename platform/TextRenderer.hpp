@@ -19,7 +19,7 @@ namespace velmora {
 
 class TextRenderer {
 public:
-    // How many draws a cached texture, layout or font survives unused.
+    // How many draws a cached texture or layout survives unused.
     static constexpr int64_t KeepDraws = 30;
 
     struct Segment {
@@ -82,11 +82,6 @@ private:
         Layout Value;
         int64_t Used = 0;
     };
-    struct CachedFont {
-        TTF_Font* Font = nullptr;
-        int64_t Used = 0;
-    };
-
     TTF_Font* Font(int pixelSize);
     int Measure(TTF_Font* font, std::string_view text);
     const CachedTexture* Texture(std::string_view text, int pixelSize);
@@ -96,7 +91,11 @@ private:
     std::string _fontPath;
     int64_t _draw = 0;
     bool _ttfStarted = false;
-    std::map<int, CachedFont> _fonts;
+    // One open face for every size, set to the size asked for: each open face would hold its
+    // own copy of the font's tables and shaping data.
+    TTF_Font* _font = nullptr;
+    int _fontSize = 0;
+    bool _fontFailed = false;
     std::map<std::string, CachedTexture, std::less<>> _textures;
     std::map<std::string, CachedLayout, std::less<>> _layouts;
 };

@@ -2,7 +2,6 @@
 // languages, on every page: each label's text lies inside its box and inside the screen, no
 // two texts overlap, and nothing of the pages waiting beside the play column reaches a pixel.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +12,7 @@
 
 #include "game/engine/Engine.hpp"
 #include "game/state/TimeHelper.hpp"
+#include "platform/SdlPicture.hpp"
 #include "platform/SdlRenderer.hpp"
 #include "platform/Widget.hpp"
 #include "tests/engine/GameFixture.hpp"
@@ -90,7 +90,10 @@ protected:
     // VELMORA_PICTURES=DIR keeps each picture there, to be looked at.
     void Keep(const std::string& name) const {
         const char* folder = std::getenv("VELMORA_PICTURES");
-        if (folder && *folder) IMG_SavePNG(_surface, (std::filesystem::path(folder) / (name + ".png")).c_str());
+        if (folder && *folder) {
+            std::string ignored;  // a picture kept only to be looked at
+            SdlPicture::SavePng(_surface, std::filesystem::path(folder) / (name + ".png"), ignored);
+        }
     }
 
     // What is wrong with the texts of the last Draw, one line each.

@@ -3,7 +3,6 @@
 // corners, texts in their boxes and colours, and a redraw only when something changed.
 // Drawn with SDL's software renderer into a surface, with sprites made by the test.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "platform/Label.hpp"
 #include "platform/Panel.hpp"
 #include "platform/Scene.hpp"
+#include "platform/SdlPicture.hpp"
 #include "platform/SdlRenderer.hpp"
 #include "platform/Sprite.hpp"
 #include "platform/UIRoot.hpp"
@@ -35,14 +35,16 @@ void WriteFrameSprite(const std::filesystem::path& file) {
                                             : SDL_MapRGBA(s->format, 0, 0, 255, 255);
             static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = c;
         }
-    IMG_SavePNG(s, file.string().c_str());
+    std::string error;
+    EXPECT_TRUE(SdlPicture::SavePng(s, file, error)) << error;
     SDL_FreeSurface(s);
 }
 
 void WriteWhiteSprite(const std::filesystem::path& file) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
-    IMG_SavePNG(s, file.string().c_str());
+    std::string error;
+    EXPECT_TRUE(SdlPicture::SavePng(s, file, error)) << error;
     SDL_FreeSurface(s);
 }
 

@@ -1,0 +1,69 @@
+#include "platform/SdlPicture.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/Picture.hpp"
+
+namespace velmora::SdlPicture {
+
+SDL_Texture* LoadTexture(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read the file";
+        return nullptr;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<Picture> picture = Picture::DecodePng(bytes, &error);
+    if (!picture) return nullptr;
+    const int w = picture->Width, h = picture->Height;
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;
+    if (!picture->Alpha) {
+        // R, G, B, A bytes turned in place into the 32-bit opaque format SDL gives a picture
+        // without transparency, so its alpha is never looked at.
+        for (size_t i = 0; i < picture->Rgba.size(); i += 4) std::swap(picture->Rgba[i], picture->Rgba[i + 2]);
+        format = SDL_PIXELFORMAT_RGB888;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture->Rgba.data(), w, h, 32, w * 4, format);
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    if (!texture) error = SDL_GetError();
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+bool SavePng(SDL_Surface* surface, const std::filesystem::path& file, std::string& error) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) {
+        error = SDL_GetError();
+        return false;
+    }
+    Picture picture;
+    picture.Width = rgba->w;
+    picture.Height = rgba->h;
+    picture.Rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    const size_t row = static_cast<size_t>(rgba->w) * 4;
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(picture.Rgba.data() + y * row, static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
+    SDL_FreeSurface(rgba);
+    const std::vector<uint8_t> png = picture.EncodePng();
+    if (png.empty()) {
+        error = "the picture does not encode as PNG";
+        return false;
+    }
+    errno = 0;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    out.close();
+    if (!out) {
+        error = errno != 0 ? std::strerror(errno) : "the file cannot be written";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace velmora::SdlPicture
