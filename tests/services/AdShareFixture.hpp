@@ -27,7 +27,13 @@ namespace velmora::testing {
 // A one-colour PNG.
 inline std::string PngBytes(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
     Picture picture{width, height, {}};
-    for (int i = 0; i < width * height; ++i) picture.Rgba.insert(picture.Rgba.end(), {r, g, b, 255});
+    picture.Rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    for (size_t i = 0; i < picture.Rgba.size(); i += 4) {
+        picture.Rgba[i] = r;
+        picture.Rgba[i + 1] = g;
+        picture.Rgba[i + 2] = b;
+        picture.Rgba[i + 3] = 255;
+    }
     const std::vector<uint8_t> png = picture.EncodePng();
     return std::string(png.begin(), png.end());
 }
