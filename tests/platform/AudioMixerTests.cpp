@@ -298,6 +298,15 @@ TEST_F(SdlAudioDeviceTest, ADamagedClipLogsOnceAndTheRestPlays) {
     EXPECT_EQ(_logged.size(), 2u);
 }
 
+TEST_F(SdlAudioDeviceTest, TheGamesOwnClipsLoad) {
+    ScopedDriver driver("dummy");
+    SdlAudio audio;  // the compiled-in assets folder
+    ASSERT_TRUE(audio.IsOpen());
+    for (const char* name : {"Audio/Special", "Audio/Buy", "Audio/MoneyMachine", "Audio/Tap", "Audio/Hymn"})
+        EXPECT_TRUE(audio.LoadClip(name)) << name;
+    EXPECT_TRUE(_logged.empty()) << _logged.front();
+}
+
 TEST_F(SdlAudioDeviceTest, AOneShotTrackEndsOnTheDeviceThreadAndWaitsWhilePaused) {
     ScopedDriver driver("dummy");
     SdlAudio audio(_assets.string());
