@@ -36,7 +36,8 @@ asan-test: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
-# The suites where threads meet (the ad executor, the simulated ad networks) under ThreadSanitizer.
+# The suites where threads meet (the ad executor, the simulated ad networks, the sound device)
+# under ThreadSanitizer.
 tsan-test: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
