@@ -12,11 +12,11 @@ namespace velmora {
 namespace {
 
 SDL_AudioSpec Device() {
-    SDL_AudioSpec spec{};
-    spec.freq = 22050;
-    spec.format = AUDIO_S16SYS;
-    spec.channels = 1;
-    return spec;
+    SDL_AudioSpec device{};
+    device.freq = 22050;
+    device.format = AUDIO_S16SYS;
+    device.channels = 1;
+    return device;
 }
 
 std::optional<AudioMixer::Sound> GameClip(const AudioMixer& mixer, const char* name) {

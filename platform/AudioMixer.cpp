@@ -14,22 +14,22 @@ AudioMixer::AudioMixer(const SDL_AudioSpec& device)
 }
 
 std::optional<AudioMixer::Sound> AudioMixer::Load(SDL_RWops* source, std::string& error) const {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(source, 1, &spec, &data, &length) == nullptr) {
+    if (SDL_LoadWAV_RW(source, 1, &wav, &data, &length) == nullptr) {
         error = SDL_GetError();
         return std::nullopt;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, _device.format, _device.channels,
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, _device.format, _device.channels,
                           _device.freq) < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(data);
         return std::nullopt;
     }
     Sound sound;
-    const int inFrame = static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+    const int inFrame = static_cast<int>(SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels);
     length -= length % static_cast<Uint32>(std::max(1, inFrame));
     if (!cvt.needed) {
         sound.Bytes.assign(data, data + length);

@@ -21,11 +21,11 @@ namespace fs = std::filesystem;
 
 // The device as SdlAudio opens it: 16-bit mono at 22050 Hz.
 SDL_AudioSpec Device() {
-    SDL_AudioSpec spec{};
-    spec.freq = 22050;
-    spec.format = AUDIO_S16SYS;
-    spec.channels = 1;
-    return spec;
+    SDL_AudioSpec device{};
+    device.freq = 22050;
+    device.format = AUDIO_S16SYS;
+    device.channels = 1;
+    return device;
 }
 
 AudioMixer::Sound Samples(std::vector<int16_t> values) {
