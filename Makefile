@@ -1,7 +1,7 @@
 # Set-up commands: `make test` installs what is missing, builds and runs every test;
 # `make run` builds and starts the game.
 PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core \
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core \
   libcurl4-openssl-dev nlohmann-json3-dev libsqlite3-dev libpng-dev \
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth \
   dpkg-dev file desktop-file-utils libdbus-1-dev dbus-daemon
@@ -36,7 +36,8 @@ asan-test: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
-# The suites where threads meet (the ad executor, the simulated ad networks) under ThreadSanitizer.
+# The suites where threads meet (the ad executor, the simulated ad networks, the sound device)
+# under ThreadSanitizer.
 tsan-test: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)

@@ -1,7 +1,8 @@
 #pragma once
-// Sound behind an interface: the SDL2_mixer backend for the game's window and a silent one for
-// tests and the headless host. Clips are named as resources ("Audio/Special") and found under
-// the assets folder (see AudioClipFile). Everything runs on the main thread.
+// Sound behind an interface: our own mixer on SDL's sound device for the game's window and a
+// silent one for tests and the headless host. Clips are named as resources ("Audio/Special") and
+// found under the assets folder (see AudioClipFile). Everything is called on the main thread;
+// only SdlAudio's device mixes on a thread of its own.
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,8 +80,8 @@ private:
     double _musicElapsed = 0;
 };
 
-// SDL2_mixer. Without a sound device (Mix_OpenAudio fails) it logs once and stays silent,
-// still knowing lengths and whether its music would be playing.
+// WAV clips mixed by AudioMixer on SDL's sound device. Without a sound device it logs once and
+// stays silent, still knowing lengths and whether its music would be playing.
 class SdlAudio final : public IAudio {
 public:
     SdlAudio() : SdlAudio(AudioClipFile::DefaultAssetsDir()) {}

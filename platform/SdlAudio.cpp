@@ -1,26 +1,33 @@
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/Audio.hpp"
+#include "platform/AudioMixer.hpp"
 #include "platform/DebugLog.hpp"
 
 namespace velmora {
 
-// The mixer is process-wide: one SdlAudio at a time.
+namespace {
+
+// The clips' own format: nothing to convert for the game's sounds, and SDL converts for a
+// device that wants another. 1024 frames are 46 ms, a tap's sound heard at once.
+constexpr int DeviceRate = 22050;
+constexpr Uint8 DeviceChannels = 1;
+constexpr Uint16 DeviceFrames = 1024;
+
+}  // namespace
+
 struct SdlAudio::State {
     struct Clip {
         AudioClipFile::Info file;
-        Mix_Chunk* chunk = nullptr;  // loaded for the first effect
-        Mix_Music* music = nullptr;  // loaded for the first music or length query
-        bool chunkFailed = false;
-        bool musicFailed = false;
+        std::optional<AudioMixer::Sound> sound;  // loaded for its first use
+        bool failed = false;
     };
 
     std::string assetsDir;
-    bool open = false;
+    SDL_AudioDeviceID device = 0;
+    std::optional<AudioMixer> mixer;  // played by the device's thread, under its lock
     bool muted = false;
     bool paused = false;
     uint64_t pausedAtMs = 0;
@@ -31,38 +38,32 @@ struct SdlAudio::State {
     double musicLength = 0;
     uint64_t musicStartMs = 0;
 
+    static void Callback(void* self, Uint8* out, int length) {
+        static_cast<State*>(self)->mixer->Mix(out, length);
+    }
+
     Clip* Find(std::string_view name) {
         auto found = clips.find(name);
         if (found == clips.end()) {
             std::optional<Clip> clip;
-            if (auto file = AudioClipFile::Open(assetsDir, name)) clip = Clip{*file};
+            if (auto file = AudioClipFile::Open(assetsDir, name)) clip = Clip{*file, std::nullopt};
             found = clips.emplace(std::string(name), std::move(clip)).first;
         }
         return found->second ? &*found->second : nullptr;
     }
 
-    Mix_Music* Music(Clip& clip) {
-        if (!open || clip.musicFailed) return nullptr;
-        if (clip.music == nullptr) {
-            clip.music = Mix_LoadMUS(clip.file.Path.c_str());
-            if (clip.music == nullptr) {
-                clip.musicFailed = true;
-                DebugLog::Error("Sound clip " + clip.file.Path + " cannot be loaded: " + Mix_GetError());
+    // The clip's samples in the device's format; nullptr (logged once) when it cannot be read.
+    const AudioMixer::Sound* Sound(Clip& clip) {
+        if (device == 0 || clip.failed) return nullptr;
+        if (!clip.sound) {
+            std::string error = "cannot be opened";
+            if (SDL_RWops* file = SDL_RWFromFile(clip.file.Path.c_str(), "rb")) clip.sound = mixer->Load(file, error);
+            if (!clip.sound) {
+                clip.failed = true;
+                DebugLog::Error("Sound clip " + clip.file.Path + " cannot be loaded: " + error);
             }
         }
-        return clip.music;
-    }
-
-    Mix_Chunk* Chunk(Clip& clip) {
-        if (!open || clip.chunkFailed) return nullptr;
-        if (clip.chunk == nullptr) {
-            clip.chunk = Mix_LoadWAV(clip.file.Path.c_str());
-            if (clip.chunk == nullptr) {
-                clip.chunkFailed = true;
-                DebugLog::Error("Sound clip " + clip.file.Path + " cannot be loaded: " + Mix_GetError());
-            }
-        }
-        return clip.chunk;
+        return clip.sound ? &*clip.sound : nullptr;
     }
 };
 
@@ -72,50 +73,47 @@ SdlAudio::SdlAudio(std::string assetsDir) : _state(std::make_unique<State>()) {
         DebugLog::Warning(std::string("No sound (") + SDL_GetError() + "); playing silently");
         return;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        DebugLog::Warning(std::string("No sound device (") + Mix_GetError() + "); playing silently");
+    SDL_AudioSpec wanted{};
+    wanted.freq = DeviceRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = DeviceChannels;
+    wanted.samples = DeviceFrames;
+    wanted.callback = &State::Callback;
+    wanted.userdata = _state.get();
+    _state->mixer.emplace(wanted);  // no changes allowed: the device plays exactly this format
+    _state->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    if (_state->device == 0) {
+        DebugLog::Warning(std::string("No sound device (") + SDL_GetError() + "); playing silently");
+        _state->mixer.reset();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(16);
-    _state->open = true;
+    SDL_PauseAudioDevice(_state->device, 0);
 }
 
 SdlAudio::~SdlAudio() {
-    if (!_state->open) return;
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
-    for (auto& [name, clip] : _state->clips) {
-        if (!clip) continue;
-        if (clip->chunk) Mix_FreeChunk(clip->chunk);
-        if (clip->music) Mix_FreeMusic(clip->music);
-    }
-    Mix_CloseAudio();
-    Mix_Quit();
+    if (_state->device == 0) return;
+    SDL_CloseAudioDevice(_state->device);  // the callback has stopped when this returns
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlAudio::IsOpen() const { return _state->open; }
+bool SdlAudio::IsOpen() const { return _state->device != 0; }
 
 bool SdlAudio::LoadClip(std::string_view name) {
     State::Clip* clip = _state->Find(name);
     if (clip == nullptr) return false;
-    return !_state->open || _state->Chunk(*clip) != nullptr;
+    return _state->device == 0 || _state->Sound(*clip) != nullptr;
 }
 
 void SdlAudio::PlayEffect(std::string_view name, float volume) {
     if (_state->muted || _state->paused) return;
     State::Clip* clip = _state->Find(name);
-    Mix_Chunk* chunk = clip ? _state->Chunk(*clip) : nullptr;
-    if (chunk == nullptr) return;
-    const int channel = Mix_GroupAvailable(-1);
-    if (channel < 0) {
-        DebugLog::Warning("No free sound channel for " + std::string(name));
-        return;
-    }
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    if (Mix_PlayChannel(channel, chunk, 0) < 0)
-        DebugLog::Warning("Sound clip " + std::string(name) + " cannot be played: " + Mix_GetError());
+    const AudioMixer::Sound* sound = clip ? _state->Sound(*clip) : nullptr;
+    if (sound == nullptr) return;
+    SDL_LockAudioDevice(_state->device);
+    const bool played = _state->mixer->PlayEffect(*sound, volume);
+    SDL_UnlockAudioDevice(_state->device);
+    if (!played) DebugLog::Warning("No free sound channel for " + std::string(name));
 }
 
 void SdlAudio::PlayMusic(std::string_view name, bool loop) {
@@ -123,13 +121,10 @@ void SdlAudio::PlayMusic(std::string_view name, bool loop) {
     State::Clip* clip = _state->Find(name);
     if (clip == nullptr) return;
     _state->musicLength = ClipLength(name);
-    if (Mix_Music* music = _state->Music(*clip)) {
-        Mix_VolumeMusic(_state->muted ? 0 : MIX_MAX_VOLUME);
-        if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
-            DebugLog::Warning("Sound clip " + std::string(name) + " cannot be played: " + Mix_GetError());
-            return;
-        }
-        if (_state->paused) Mix_PauseMusic();
+    if (const AudioMixer::Sound* sound = _state->Sound(*clip)) {
+        SDL_LockAudioDevice(_state->device);
+        _state->mixer->PlayMusic(*sound, loop);
+        SDL_UnlockAudioDevice(_state->device);
     }
     _state->musicStarted = true;
     _state->musicLoops = loop;
@@ -137,13 +132,22 @@ void SdlAudio::PlayMusic(std::string_view name, bool loop) {
 }
 
 void SdlAudio::StopMusic() {
-    if (_state->open) Mix_HaltMusic();
+    if (_state->device != 0) {
+        SDL_LockAudioDevice(_state->device);
+        _state->mixer->StopMusic();
+        SDL_UnlockAudioDevice(_state->device);
+    }
     _state->musicStarted = false;
 }
 
 bool SdlAudio::IsMusicPlaying() const {
     if (!_state->musicStarted) return false;
-    if (_state->open) return Mix_PlayingMusic() != 0;
+    if (_state->device != 0) {
+        SDL_LockAudioDevice(_state->device);
+        const bool playing = _state->mixer->MusicPlaying();
+        SDL_UnlockAudioDevice(_state->device);
+        return playing;
+    }
     const uint64_t now = _state->paused ? _state->pausedAtMs : SDL_GetTicks64();
     const double elapsed = static_cast<double>(now - _state->musicStartMs) / 1000.0;
     return _state->musicLoops || elapsed < _state->musicLength;
@@ -153,18 +157,18 @@ double SdlAudio::ClipLength(std::string_view name) {
     State::Clip* clip = _state->Find(name);
     if (clip == nullptr) return 0;
     if (!clip->file.Length) {
-        Mix_Music* music = _state->Music(*clip);
-        const double duration = music ? Mix_MusicDuration(music) : -1.0;
-        if (duration < 0)
-            DebugLog::Warning("Length of sound clip " + clip->file.Path + " unknown");
-        clip->file.Length = std::max(duration, 0.0);  // asked once
+        DebugLog::Warning("Length of sound clip " + clip->file.Path + " unknown");
+        clip->file.Length = 0.0;  // said once
     }
     return *clip->file.Length;
 }
 
 void SdlAudio::SetMuted(bool muted) {
     _state->muted = muted;
-    if (_state->open) Mix_VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
+    if (_state->device == 0) return;
+    SDL_LockAudioDevice(_state->device);
+    _state->mixer->SetMuted(muted);
+    SDL_UnlockAudioDevice(_state->device);
 }
 
 bool SdlAudio::IsMuted() const { return _state->muted; }
@@ -175,14 +179,10 @@ void SdlAudio::SetPaused(bool paused) {
     const uint64_t now = SDL_GetTicks64();
     if (paused) _state->pausedAtMs = now;
     else _state->musicStartMs += now - _state->pausedAtMs;  // the silent track's end moves on with it
-    if (!_state->open) return;
-    if (paused) {
-        Mix_Pause(-1);
-        Mix_PauseMusic();
-    } else {
-        Mix_Resume(-1);
-        Mix_ResumeMusic();
-    }
+    if (_state->device == 0) return;
+    SDL_LockAudioDevice(_state->device);
+    _state->mixer->SetPaused(paused);
+    SDL_UnlockAudioDevice(_state->device);
 }
 
 bool SdlAudio::IsPaused() const { return _state->paused; }

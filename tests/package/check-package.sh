@@ -18,11 +18,11 @@ make -C "$scratch/src" package > "$scratch/build.log" 2>&1 || { tail -50 "$scrat
 deb="$(ls "$scratch"/src/velmora_*.deb)"
 dpkg-deb -I "$deb"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libsdl2 libsdl2-ttf libsdl2-mixer libsqlite3 fonts-dejavu-core libcurl4; do
+for lib in libsdl2 libsdl2-ttf libsqlite3 fonts-dejavu-core libcurl4; do
   case "$depends" in *"$lib"*) ;; *) echo "FAIL: Depends lacks $lib: $depends"; exit 1 ;; esac
 done
-# Sprites and pictures go through the game's own PNG code.
-case "$depends" in *libsdl2-image*) echo "FAIL: Depends names libsdl2-image: $depends"; exit 1 ;; esac
+# Sprites and pictures go through the game's own PNG code, sound through its own mixer.
+case "$depends" in *libsdl2-image*|*libsdl2-mixer*) echo "FAIL: Depends names a library the game no longer uses: $depends"; exit 1 ;; esac
 
 echo "== unpacking"
 dpkg-deb -x "$deb" "$scratch/root"
