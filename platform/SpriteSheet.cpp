@@ -93,7 +93,9 @@ const SpriteSheet::Entry* SpriteSheet::Find(std::string_view name) {
         }
         SDL_SetTextureBlendMode(e.Texture, SDL_BLENDMODE_BLEND);
         int w = 0, h = 0;
-        SDL_QueryTexture(e.Texture, nullptr, nullptr, &w, &h);
+        Uint32 format = 0;
+        SDL_QueryTexture(e.Texture, &format, nullptr, &w, &h);
+        e.Opaque = !SDL_ISPIXELFORMAT_ALPHA(format);
         // The file is the truth for the source rectangles; the index only says what it expects.
         if (e.Width != w || e.Height != h) {
             if (e.Width != 0 || e.Height != 0)
