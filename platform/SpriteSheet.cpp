@@ -115,6 +115,9 @@ void SpriteSheet::Draw(const Entry& sprite, SDL_Rect dest, float borderScaleX, f
     if (alpha == 0) return;
     SDL_SetTextureColorMod(sprite.Texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(sprite.Texture, alpha);
+    // A picture without alpha drawn whole is copied, not blended: the same pixels, and SDL's
+    // software renderer then scales it straight into the target instead of through a copy.
+    SDL_SetTextureBlendMode(sprite.Texture, sprite.Opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // What the drawing is limited to already (a column of the screen), kept through the fill.
     SDL_Rect outer{};
     const bool outerClip = SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE;

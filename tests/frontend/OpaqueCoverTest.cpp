@@ -104,5 +104,46 @@ TEST(OpaqueCoverTest, HidesWhatLiesUnderItOnlyWhenNothingShowsThrough) {
     SDL_FreeSurface(surface);
 }
 
+// The same picture faded (a tint's or a panel's alpha) is blended over what lies under it.
+TEST(OpaqueCoverTest, FadedItIsBlendedOverWhatLiesUnderIt) {
+    velmora::testing::UniqueTempFolder folder("velmora-opaque-fade");
+    WriteSolidSprite(folder.Path() / "Backdrop.png", SDL_PIXELFORMAT_RGB888, 10, 200, 30);
+    WriteSolidSprite(folder.Path() / "White.png", SDL_PIXELFORMAT_ARGB8888, 255, 255, 255);
+    std::ofstream(folder.Path() / "sprites.json") << R"({"sprites": {
+        "Backdrop": {"file": "Backdrop.png", "width": 8, "height": 8},
+        "White": {"file": "White.png", "width": 8, "height": 8}}})";
+    // Drawn where the pixels match the window's (no alpha channel), as a window draws them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* software = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(software, nullptr) << SDL_GetError();
+    Scene scene;
+    scene.SetScreenSize(100, 100);
+    SceneObject& root = scene.CreateObject("UI Root");
+    root.AddComponent<UIRoot>().DesignHeight = 200;
+    auto& red = scene.CreateObject("Red", &root).AddComponent<Sprite>();
+    red.SpriteName = "White";
+    red.Width = red.Height = 200;
+    red.Tint = {1, 0, 0, 1};
+    auto& cover = scene.CreateObject("Cover", &root).AddComponent<Sprite>();
+    cover.SpriteName = "Backdrop";
+    cover.Width = cover.Height = 300;  // scaled, as a background is
+    cover.Tint.a = 0.5f;
+    for (int fullAfterwards : {0, 1}) {
+        if (fullAfterwards) cover.Tint.a = 1;
+        SdlRenderer renderer(software, folder.Path());
+        renderer.Collect(scene);
+        renderer.Draw();
+        SDL_RenderFlush(software);
+        SDL_Color p{};
+        SDL_GetRGB(static_cast<const Uint32*>(surface->pixels)[50 * surface->pitch / 4 + 50], surface->format, &p.r, &p.g, &p.b);
+        // Half of (10, 200, 30) over red (255, 0, 0); then the picture alone.
+        EXPECT_NEAR(p.r, fullAfterwards ? 10 : 132, 2) << fullAfterwards;
+        EXPECT_NEAR(p.g, fullAfterwards ? 200 : 100, 2) << fullAfterwards;
+        EXPECT_NEAR(p.b, fullAfterwards ? 30 : 15, 2) << fullAfterwards;
+    }
+    SDL_DestroyRenderer(software);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
 }  // namespace velmora::test
