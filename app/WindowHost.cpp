@@ -9,6 +9,8 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "app/GameSession.hpp"
 #include "platform/AssetsFolder.hpp"
@@ -49,6 +51,33 @@ void ReportFirstFrame() {
                  sinceStart);
 }
 
+// The game reads keys, never typed text, yet SDL's video start opens X's input method, which
+// parses the whole Compose table (half a megabyte of text, most of SDL_Init's own time) for
+// text input nobody asks for. It gets an empty table for that one call; the player's own
+// setting comes back at once, for what the game starts later (a browser, a notification).
+class EmptyComposeTable {
+public:
+    EmptyComposeTable() {
+        if (const char* value = std::getenv(Name)) _saved = value;
+        setenv(Name, "/dev/null", 1);
+    }
+    ~EmptyComposeTable() {
+        if (_saved) setenv(Name, _saved->c_str(), 1);
+        else unsetenv(Name);
+    }
+    EmptyComposeTable(const EmptyComposeTable&) = delete;
+    EmptyComposeTable& operator=(const EmptyComposeTable&) = delete;
+
+private:
+    static constexpr const char* Name = "XCOMPOSEFILE";
+    std::optional<std::string> _saved;
+};
+
+bool StartVideo() {
+    EmptyComposeTable emptyCompose;
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
 }  // namespace
 
 int WindowHost::Run() {
@@ -72,7 +101,7 @@ int WindowHost::Run() {
     // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return Refuse(std::string("cannot open a window: ") + SDL_GetError());
+    if (!StartVideo()) return Refuse(std::string("cannot open a window: ") + SDL_GetError());
     struct SdlQuit {
         ~SdlQuit() { SDL_Quit(); }
     } sdlQuit;

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/GameComponents.hpp"
 #include "game/engine/Engine.hpp"
@@ -69,13 +71,23 @@ pid_t Launch(const fs::path& data, const fs::path& errFile, bool exitAtFirstFram
     return pid;
 }
 
+double UnixMilliseconds() {
+    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// The time is the game's own, from its static start (median_ms: the median of the starts); the
+// counter from_spawn_ms (a median too) also counts what comes before, the exec and the dynamic
+// loading of its libraries: from just before the spawn to the unix time the game prints with
+// its first frame.
 void BM_StartToFirstFrame(benchmark::State& state) {
     if (!HasDisplay()) return state.SkipWithError("no display (run under xvfb-run)");
     const fs::path data = FreshFolder(), err = data / "stderr.txt";
     // The very first start also creates the preferences database (a synced write); the starts
     // measured are the player's usual ones.
     if (const pid_t first = Launch(data, err, true); first > 0) waitpid(first, nullptr, 0);
+    std::vector<double> fromStart, fromSpawn;
     for (auto _ : state) {
+        const double spawned = UnixMilliseconds();
         const pid_t pid = Launch(data, err, true);
         if (pid < 0) return state.SkipWithError("velmora does not start");
         int status = 0;
@@ -87,9 +99,16 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         const std::string s = text.str();
         const size_t at = s.find(" ms after the program started");
         const size_t from = s.rfind(", ", at);
-        if (at == std::string::npos || from == std::string::npos) return state.SkipWithError(("no first frame: " + s).c_str());
-        state.SetIterationTime(std::stod(s.substr(from + 2, at - from - 2)) / 1000.0);
+        const size_t presented = s.find(" presented at "), unix = s.find(" ms unix time");
+        if (at == std::string::npos || from == std::string::npos || presented == std::string::npos || unix == std::string::npos)
+            return state.SkipWithError(("no first frame: " + s).c_str());
+        fromStart.push_back(std::stod(s.substr(from + 2, at - from - 2)));
+        state.SetIterationTime(fromStart.back() / 1000.0);
+        fromSpawn.push_back(std::stod(s.substr(presented + 14, unix - presented - 14)) - spawned);
     }
+    for (auto* times : {&fromStart, &fromSpawn}) std::sort(times->begin(), times->end());
+    if (!fromStart.empty()) state.counters["median_ms"] = fromStart[fromStart.size() / 2];
+    if (!fromSpawn.empty()) state.counters["from_spawn_ms"] = fromSpawn[fromSpawn.size() / 2];
     fs::remove_all(data);
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

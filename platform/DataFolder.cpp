@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -111,9 +112,12 @@ bool DataFolder::Lock(std::string& error) {
         DebugLog::Warning("The lock file " + file + " cannot be locked: " + std::strerror(reason));
         return true;
     }
-    // Who holds it, for the message a second copy shows.
+    // Who holds it, for the message a second copy shows. Written over the last holder's number
+    // and cut after it: emptying the file first costs the file system a few milliseconds.
     std::string pid = std::to_string(getpid()) + "\n";
-    if (ftruncate(fd, 0) != 0 || pwrite(fd, pid.data(), pid.size(), 0) < 0)
+    struct stat status {};
+    if (pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()) || fstat(fd, &status) != 0 ||
+        (status.st_size != static_cast<off_t>(pid.size()) && ftruncate(fd, static_cast<off_t>(pid.size())) != 0))
         DebugLog::Warning("The lock file " + file + " cannot be written");
     held = fd;
     return true;

@@ -221,8 +221,11 @@ void SdlRenderer::Draw() {
         _textRects.clear();
     }
     for (auto& [texture, upload] : _uploads) upload.Seen = false;
-    for (const Item& item : _items) {
+    const size_t first = FirstVisible();
+    for (size_t index = 0; index < _items.size(); ++index) {
+        const Item& item = _items[index];
         if (item.What == Item::Kind::Texture) _uploads[static_cast<const Texture*>(item.Source)].Seen = true;
+        if (index < first) continue;
         SDL_Rect clip{0, 0, 1 << 16, 1 << 16};
         if (partial) {
             const SDL_Rect reach = Reach(item);
@@ -262,6 +265,25 @@ void SdlRenderer::Draw() {
     });
     _drawn = _items;
     _forced = false;
+}
+
+// The first item whose pixels can show: an opaque sprite over the whole target (a background
+// taller and wider than the window) hides everything drawn before it, and scaling a picture
+// nobody sees is the dearest part of a full draw.
+size_t SdlRenderer::FirstVisible() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0) return 0;
+    for (size_t i = _items.size(); i-- > 0;) {
+        const Item& item = _items[i];
+        if (item.What != Item::Kind::Sprite || item.FlipX || item.FlipY || item.Fill < 1 || item.ClipRight > item.ClipLeft ||
+            Channel(item.Color.a) != 255)
+            continue;
+        const SDL_Rect box = Snap(item.X, item.Y, item.W, item.H);
+        if (box.x > 0 || box.y > 0 || box.x + box.w < w || box.y + box.h < h) continue;
+        const SpriteSheet::Entry* sprite = _sprites.Find(item.Text);
+        if (sprite && sprite->Opaque && !sprite->Sliced()) return i;
+    }
+    return 0;
 }
 
 void SdlRenderer::DrawTexture(const Item& item) {

@@ -43,7 +43,8 @@ public:
 
     // What the screen of `scene` shows now; true when that differs from what was last drawn.
     bool Collect(const Scene& scene);
-    // Clears the target and draws what Collect gathered (it does not present).
+    // Clears the target and draws what Collect gathered (it does not present); what an opaque
+    // picture over the whole target hides is not drawn.
     void Draw();
     // The next Collect reports a change (the window was exposed or resized).
     void Invalidate() { _drawn.clear(); _forced = true; }
@@ -96,6 +97,7 @@ private:
     Kind KindOf(const Component& component);
     void Visit(const SceneObject& object, Vector3 position, Vector3 scale, float alpha, View view);
     void DrawTexture(const Item& item);
+    size_t FirstVisible();
 
     SDL_Renderer* _renderer;
     SpriteSheet _sprites;

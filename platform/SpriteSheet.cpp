@@ -93,7 +93,9 @@ const SpriteSheet::Entry* SpriteSheet::Find(std::string_view name) {
         }
         SDL_SetTextureBlendMode(e.Texture, SDL_BLENDMODE_BLEND);
         int w = 0, h = 0;
-        SDL_QueryTexture(e.Texture, nullptr, nullptr, &w, &h);
+        Uint32 format = 0;
+        SDL_QueryTexture(e.Texture, &format, nullptr, &w, &h);
+        e.Opaque = !SDL_ISPIXELFORMAT_ALPHA(format);
         // The file is the truth for the source rectangles; the index only says what it expects.
         if (e.Width != w || e.Height != h) {
             if (e.Width != 0 || e.Height != 0)
@@ -113,6 +115,9 @@ void SpriteSheet::Draw(const Entry& sprite, SDL_Rect dest, float borderScaleX, f
     if (alpha == 0) return;
     SDL_SetTextureColorMod(sprite.Texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(sprite.Texture, alpha);
+    // A picture without alpha drawn whole is copied, not blended: the same pixels, and SDL's
+    // software renderer then scales it straight into the target instead of through a copy.
+    SDL_SetTextureBlendMode(sprite.Texture, sprite.Opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     // What the drawing is limited to already (a column of the screen), kept through the fill.
     SDL_Rect outer{};
     const bool outerClip = SDL_RenderIsClipEnabled(_renderer) == SDL_TRUE;

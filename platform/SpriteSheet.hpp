@@ -28,6 +28,7 @@ public:
         FillDirection Fill = FillDirection::Horizontal;
         SDL_Texture* Texture = nullptr;
         bool Failed = false;
+        bool Opaque = false;  // loaded without an alpha channel: hides whatever lies under it
         bool Sliced() const { return Border[0] + Border[1] + Border[2] + Border[3] > 0; }
     };
 
