@@ -2,14 +2,15 @@
 // a picture that lets anything through (a tint, a gap, a fill, a column, an alpha channel)
 // hides nothing. Drawn with SDL's software renderer into a surface.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Label.hpp"
 #include "platform/Panel.hpp"
@@ -22,12 +23,20 @@
 namespace velmora::test {
 namespace {
 
-// An 8x8 picture of one colour, with an alpha channel or without one.
+// An 8x8 PNG of one colour, with an alpha channel (every pixel opaque) or without one.
 void WriteSolidSprite(const std::filesystem::path& file, Uint32 format, Uint8 r, Uint8 g, Uint8 b) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, format);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
-    IMG_SavePNG(s, file.string().c_str());
-    SDL_FreeSurface(s);
+    const bool alpha = SDL_ISPIXELFORMAT_ALPHA(format);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 8;
+    image.height = 8;
+    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    std::vector<Uint8> pixels;
+    for (int i = 0; i < 64; ++i) {
+        pixels.insert(pixels.end(), {r, g, b});
+        if (alpha) pixels.push_back(255);
+    }
+    ASSERT_TRUE(png_image_write_to_file(&image, file.string().c_str(), 0, pixels.data(), 0, nullptr)) << image.message;
 }
 
 TEST(OpaqueCoverTest, HidesWhatLiesUnderItOnlyWhenNothingShowsThrough) {
