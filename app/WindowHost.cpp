@@ -51,30 +51,46 @@ void ReportFirstFrame() {
                  sinceStart);
 }
 
-// The game reads keys, never typed text, yet SDL's video start opens X's input method, which
-// parses the whole Compose table (half a megabyte of text, most of SDL_Init's own time) for
-// text input nobody asks for. It gets an empty table for that one call; the player's own
-// setting comes back at once, for what the game starts later (a browser, a notification).
-class EmptyComposeTable {
+// An environment variable set for the length of one call; the player's own value (or its
+// absence) comes back at once, for what the game starts later (a browser, a notification).
+class ScopedVariable {
 public:
-    EmptyComposeTable() {
-        if (const char* value = std::getenv(Name)) _saved = value;
-        setenv(Name, "/dev/null", 1);
+    ScopedVariable(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _saved = old;
+        setenv(name, value, 1);
     }
-    ~EmptyComposeTable() {
-        if (_saved) setenv(Name, _saved->c_str(), 1);
-        else unsetenv(Name);
+    ~ScopedVariable() {
+        if (_saved) setenv(_name, _saved->c_str(), 1);
+        else unsetenv(_name);
     }
-    EmptyComposeTable(const EmptyComposeTable&) = delete;
-    EmptyComposeTable& operator=(const EmptyComposeTable&) = delete;
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
 
 private:
-    static constexpr const char* Name = "XCOMPOSEFILE";
+    const char* _name;
     std::optional<std::string> _saved;
 };
 
+// Whether a D-Bus session bus can be found the usual ways: its address in the environment, or
+// the socket in the user's runtime folder.
+bool SessionBusKnown() {
+    if (Set("DBUS_SESSION_BUS_ADDRESS")) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code error;
+    return runtime != nullptr && *runtime != '\0' && std::filesystem::exists(std::filesystem::path(runtime) / "bus", error);
+}
+
 bool StartVideo() {
-    EmptyComposeTable emptyCompose;
+    // The game reads keys, never typed text, yet SDL's video start opens X's input method,
+    // which parses the whole Compose table (half a megabyte of text, most of SDL_Init's own
+    // time) for text input nobody asks for: it gets an empty table.
+    ScopedVariable emptyCompose("XCOMPOSEFILE", "/dev/null");
+    // SDL also connects to the session bus (for input methods and the screen saver, neither of
+    // which the game uses). Where no bus can be found, libdbus would fork the game to run
+    // dbus-launch, which costs the start milliseconds and may leave a bus daemon of its own
+    // behind: SDL is told there is none. A desktop's own bus is left as it is.
+    std::optional<ScopedVariable> noBus;
+    if (!SessionBusKnown()) noBus.emplace("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
 }
 
