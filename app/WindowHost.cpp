@@ -24,6 +24,7 @@
 #include "platform/Scene.hpp"
 #include "platform/SdlInput.hpp"
 #include "platform/SdlRenderer.hpp"
+#include "platform/SdlVideoStart.hpp"
 #include "platform/SystemdUserTimers.hpp"
 
 namespace velmora {
@@ -51,49 +52,6 @@ void ReportFirstFrame() {
                  sinceStart);
 }
 
-// An environment variable set for the length of one call; the player's own value (or its
-// absence) comes back at once, for what the game starts later (a browser, a notification).
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) _saved = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedVariable() {
-        if (_saved) setenv(_name, _saved->c_str(), 1);
-        else unsetenv(_name);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* _name;
-    std::optional<std::string> _saved;
-};
-
-// Whether a D-Bus session bus can be found the usual ways: its address in the environment, or
-// the socket in the user's runtime folder.
-bool SessionBusKnown() {
-    if (Set("DBUS_SESSION_BUS_ADDRESS")) return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::error_code error;
-    return runtime != nullptr && *runtime != '\0' && std::filesystem::exists(std::filesystem::path(runtime) / "bus", error);
-}
-
-bool StartVideo() {
-    // The game reads keys, never typed text, yet SDL's video start opens X's input method,
-    // which parses the whole Compose table (half a megabyte of text, most of SDL_Init's own
-    // time) for text input nobody asks for: it gets an empty table.
-    ScopedVariable emptyCompose("XCOMPOSEFILE", "/dev/null");
-    // SDL also connects to the session bus (for input methods and the screen saver, neither of
-    // which the game uses). Where no bus can be found, libdbus would fork the game to run
-    // dbus-launch, which costs the start milliseconds and may leave a bus daemon of its own
-    // behind: SDL is told there is none. A desktop's own bus is left as it is.
-    std::optional<ScopedVariable> noBus;
-    if (!SessionBusKnown()) noBus.emplace("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-}
-
 }  // namespace
 
 int WindowHost::Run() {
@@ -117,10 +75,38 @@ int WindowHost::Run() {
     // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!StartVideo()) return Refuse(std::string("cannot open a window: ") + SDL_GetError());
+    // What uses SDL goes before SDL_Quit, which comes last.
     struct SdlQuit {
         ~SdlQuit() { SDL_Quit(); }
     } sdlQuit;
+    // SDL's video starts on a thread of its own (it mostly waits on the display server) while
+    // the game loads its preferences, texts and scene here.
+    SdlVideoStart video;
+
+    if (!_options.DataDir.empty()) DataFolder::SetOverride(_options.DataDir);
+    if (_options.Language) GameSession::SetSystemLanguage(*_options.Language);
+    // Reminders: shown by the game while it runs, handed to the service manager at quit.
+    DbusNotificationDisplay notificationDisplay;
+    SystemdUserTimers userTimers;
+    DesktopNotifications notifications(notificationDisplay, userTimers, DesktopNotifications::OwnShowCommand());
+    SetCurrentNotifications(&notifications);
+    struct NotificationsReset {
+        ~NotificationsReset() { SetCurrentNotifications(nullptr); }
+    } notificationsReset;
+    // Opening the sound device takes a tenth of a second where there is none (ALSA looks for
+    // one); the game starts silent and gets its sound once the first frame is up.
+    GameSession session(std::make_unique<NullAudio>());
+    // The scene is made for the size the window is asked for; the size it really gets (a
+    // desktop may give it another) comes as a resize once it exists.
+    try {
+        session.Start(_options.Scene.empty() ? GameSession::DefaultSceneFile() : std::filesystem::path(_options.Scene),
+                      _options.Width, _options.Height);
+    } catch (const std::exception& e) {
+        return Refuse(std::string("the scene does not load: ") + e.what());
+    }
+    std::string videoError;
+    if (!video.Wait(videoError)) return Refuse("cannot open a window: " + videoError);
+
     // The save's export and import use the system clipboard while SDL's video runs.
     SdlClipboard clipboard;
     SetCurrentClipboard(&clipboard);
@@ -131,16 +117,23 @@ int WindowHost::Run() {
     if (!driverChosen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
         return Refuse(std::string("no display to open the window on (SDL found only the \"") + driver + "\" video driver)");
 
-    SDL_Window* window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.Width,
-                                          _options.Height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    struct Screen {
+        SDL_Window* Window = nullptr;
+        SDL_Renderer* Renderer = nullptr;
+        ~Screen() {
+            if (Renderer) SDL_DestroyRenderer(Renderer);
+            if (Window) SDL_DestroyWindow(Window);
+        }
+    } screen;
+    screen.Window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.Width, _options.Height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = screen.Window;
     if (!window) return Refuse(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window, 200, 300);
-    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, 0);
-    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdlRenderer) {
-        SDL_DestroyWindow(window);
-        return Refuse(std::string("cannot draw in the window: ") + SDL_GetError());
-    }
+    screen.Renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!screen.Renderer) screen.Renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* sdlRenderer = screen.Renderer;
+    if (!sdlRenderer) return Refuse(std::string("cannot draw in the window: ") + SDL_GetError());
     auto screenSize = [&](int& w, int& h, float& scaleX, float& scaleY) {
         int windowW = 0, windowH = 0;
         SDL_GetWindowSize(window, &windowW, &windowH);
@@ -151,91 +144,67 @@ int WindowHost::Run() {
         scaleX = windowW > 0 ? static_cast<float>(w) / static_cast<float>(windowW) : 1;
         scaleY = windowH > 0 ? static_cast<float>(h) / static_cast<float>(windowH) : 1;
     };
+    int width = 0, height = 0;
+    float scaleX = 1, scaleY = 1;
+    screenSize(width, height, scaleX, scaleY);
+    session.Resize(width, height);
 
-    int status = 0;
-    {
-        if (!_options.DataDir.empty()) DataFolder::SetOverride(_options.DataDir);
-        if (_options.Language) GameSession::SetSystemLanguage(*_options.Language);
-        // Reminders: shown by the game while it runs, handed to the service manager at quit.
-        DbusNotificationDisplay notificationDisplay;
-        SystemdUserTimers userTimers;
-        DesktopNotifications notifications(notificationDisplay, userTimers, DesktopNotifications::OwnShowCommand());
-        SetCurrentNotifications(&notifications);
-        struct NotificationsReset {
-            ~NotificationsReset() { SetCurrentNotifications(nullptr); }
-        } notificationsReset;
-        // Opening the sound device takes a tenth of a second where there is none (ALSA looks
-        // for one); the game starts silent and gets its sound once the first frame is up.
-        GameSession session(std::make_unique<NullAudio>());
-        int width = 0, height = 0;
-        float scaleX = 1, scaleY = 1;
-        screenSize(width, height, scaleX, scaleY);
-        try {
-            session.Start(_options.Scene.empty() ? GameSession::DefaultSceneFile() : std::filesystem::path(_options.Scene), width, height);
-        } catch (const std::exception& e) {
-            status = Refuse(std::string("the scene does not load: ") + e.what());
+    Scene& scene = session.GetScene();
+    SdlRenderer renderer(sdlRenderer, AssetsFolder::Path() / "sprites");
+    // SDL's software renderer draws into the window's own surface, which keeps its pixels:
+    // a timer's tick redraws only around it. Other renderers' buffers do not keep them.
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(sdlRenderer, &info) == 0 && info.name != nullptr && std::strcmp(info.name, "software") == 0)
+        renderer.SetPartialRedraw(true);
+    SdlInput input(scene);
+    input.SetPixelScale(scaleX, scaleY);
+    // Full screen is the player's choice (F11), kept in the preferences; until one is
+    // made, the game's own request stands.
+    bool fullScreen = !_options.SizeGiven && CurrentPreferences().GetInt(FullScreenPreference, scene.FullScreen ? 1 : 0) != 0;
+    auto applyFullScreen = [&] {
+        if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            std::fprintf(stderr, "velmora: full screen cannot be %s: %s\n", fullScreen ? "entered" : "left", SDL_GetError());
+    };
+    if (fullScreen) applyFullScreen();
+    // Shown once its size is settled: a window that goes full screen after it appeared
+    // waits for the desktop to redo it.
+    SDL_ShowWindow(window);
+    const char* firstFrame = std::getenv("VELMORA_FIRST_FRAME");
+    bool presented = false, stop = false;
+    auto pump = [&] {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) input.Handle(event);
+        notifications.ShowDue();  // also while minimised or without focus
+        if (input.TakeFullScreenToggle()) {
+            fullScreen = !fullScreen;
+            CurrentPreferences().SetInt(FullScreenPreference, fullScreen ? 1 : 0);
+            CurrentPreferences().Flush();
+            applyFullScreen();
         }
-        if (status == 0) {
-            Scene& scene = session.GetScene();
-            SdlRenderer renderer(sdlRenderer, AssetsFolder::Path() / "sprites");
-            // SDL's software renderer draws into the window's own surface, which keeps its pixels:
-            // a timer's tick redraws only around it. Other renderers' buffers do not keep them.
-            SDL_RendererInfo info{};
-            if (SDL_GetRendererInfo(sdlRenderer, &info) == 0 && info.name != nullptr && std::strcmp(info.name, "software") == 0)
-                renderer.SetPartialRedraw(true);
-            SdlInput input(scene);
+        if (input.TakeResized()) {
+            screenSize(width, height, scaleX, scaleY);
             input.SetPixelScale(scaleX, scaleY);
-            // Full screen is the player's choice (F11), kept in the preferences; until one is
-            // made, the game's own request stands.
-            bool fullScreen = !_options.SizeGiven && CurrentPreferences().GetInt(FullScreenPreference, scene.FullScreen ? 1 : 0) != 0;
-            auto applyFullScreen = [&] {
-                if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-                    std::fprintf(stderr, "velmora: full screen cannot be %s: %s\n", fullScreen ? "entered" : "left", SDL_GetError());
-            };
-            if (fullScreen) applyFullScreen();
-            // Shown once its size is settled: a window that goes full screen after it appeared
-            // waits for the desktop to redo it.
-            SDL_ShowWindow(window);
-            const char* firstFrame = std::getenv("VELMORA_FIRST_FRAME");
-            bool presented = false, stop = false;
-            auto pump = [&] {
-                SDL_Event event;
-                while (SDL_PollEvent(&event)) input.Handle(event);
-                notifications.ShowDue();  // also while minimised or without focus
-                if (input.TakeFullScreenToggle()) {
-                    fullScreen = !fullScreen;
-                    CurrentPreferences().SetInt(FullScreenPreference, fullScreen ? 1 : 0);
-                    CurrentPreferences().Flush();
-                    applyFullScreen();
-                }
-                if (input.TakeResized()) {
-                    screenSize(width, height, scaleX, scaleY);
-                    input.SetPixelScale(scaleX, scaleY);
-                    session.Resize(width, height);
-                    renderer.Invalidate();
-                }
-                if (input.TakeExposed()) renderer.Invalidate();
-                return !stop && !input.ShouldQuit(SDL_GetTicks64());
-            };
-            auto render = [&] {
-                if (!renderer.Collect(scene)) return;
-                renderer.Draw();
-                SDL_RenderPresent(sdlRenderer);
-                if (presented) return;
-                presented = true;
-                if (firstFrame) {
-                    ReportFirstFrame();
-                    stop = std::strcmp(firstFrame, "exit") == 0;
-                }
-                if (!stop) session.ReplaceAudio(std::make_unique<SdlAudio>());
-            };
-            Application(scene).Run(pump, render);
-            notifications.HandOver();
+            session.Resize(width, height);
+            renderer.Invalidate();
         }
-    }
-    SDL_DestroyRenderer(sdlRenderer);
-    SDL_DestroyWindow(window);
-    return status;
+        if (input.TakeExposed()) renderer.Invalidate();
+        return !stop && !input.ShouldQuit(SDL_GetTicks64());
+    };
+    auto render = [&] {
+        if (!renderer.Collect(scene)) return;
+        renderer.Draw();
+        SDL_RenderPresent(sdlRenderer);
+        if (presented) return;
+        presented = true;
+        if (firstFrame) {
+            ReportFirstFrame();
+            stop = std::strcmp(firstFrame, "exit") == 0;
+        }
+        if (!stop) session.ReplaceAudio(std::make_unique<SdlAudio>());
+    };
+    Application(scene).Run(pump, render);
+    notifications.HandOver();
+    return 0;
 }
 
 }  // namespace velmora
