@@ -102,7 +102,7 @@ const std::vector<SceneObject*>& Scene::ActiveObjects() {
 
 void Scene::Work() {
     const std::vector<SceneObject*>& objects = ActiveObjects();
-    if (_workVersion == _activeVersion && !_workStale && !_componentAdded) return;
+    if (_workVersion == _activeVersion && !_workStale && !_listsMissSome) return;
     _toStart.clear();
     _toUpdate.clear();
     _tweens.clear();
@@ -111,13 +111,13 @@ void Scene::Work() {
         for (uint32_t i = 0; i < components.size(); ++i) {
             Component* c = components[i].get();
             if (!c->_started) _toStart.push_back({c, k, i});
-            if (!c->_started || !c->_noUpdate) _toUpdate.push_back({c, k, i});
+            if (!c->_started || (!c->_noUpdate && !c->_updateUnwanted)) _toUpdate.push_back({c, k, i});
             if (AsTween(c)) _tweens.push_back({c, k, i});
         }
     }
     _workVersion = _activeVersion;
     _workStale = false;
-    _componentAdded = false;
+    _listsMissSome = false;
 }
 
 bool Scene::Active(const Component& component) const {
@@ -193,7 +193,7 @@ void Scene::AwakeObject(SceneObject& object) {
 }
 
 void Scene::ComponentAdded(Component& component) {
-    _componentAdded = true;
+    _listsMissSome = true;
     TreeChanged();
     SceneObject& o = component.Object();
     if (!_awake || o._destroyed || !o.ActiveInHierarchy() || component._awoken) return;
@@ -201,12 +201,17 @@ void Scene::ComponentAdded(Component& component) {
     Guard(&component, "Awake", [&component] { component.Awake(); });
 }
 
+void Scene::UpdateWanted(bool wanted) {
+    _workStale = true;
+    if (wanted) _listsMissSome = true;
+}
+
 void Scene::StartPending() {
     // A Start that changes the tree leaves the lists as they are until their next use (not reentrant).
     Work();
     for (const Due& due : _toStart) {
         StartOne(*due.What);
-        if (_componentAdded) return EveryComponentFrom(due.Object, due.Index + 1, [this](Component& c) { StartOne(c); });
+        if (_listsMissSome) return EveryComponentFrom(due.Object, due.Index + 1, [this](Component& c) { StartOne(c); });
     }
 }
 
@@ -218,7 +223,7 @@ void Scene::StartOne(Component& c) {
 }
 
 void Scene::UpdateOne(Component& c) {
-    if (c._noUpdate && c._started) return;  // nothing left to call
+    if (c._started && (c._noUpdate || c._updateUnwanted)) return;  // nothing to call
     if (!Active(c)) return;  // a doomed object lives to the end of the frame
     if (!c._started) {  // became active during this frame
         c._started = true;
@@ -256,7 +261,7 @@ void Scene::Frame(double dt) {
     Work();
     for (const Due& due : _toUpdate) {
         UpdateOne(*due.What);
-        if (_componentAdded) {
+        if (_listsMissSome) {
             EveryComponentFrom(due.Object, due.Index + 1, [this](Component& c) { UpdateOne(c); });
             break;
         }
@@ -265,7 +270,7 @@ void Scene::Frame(double dt) {
     Work();
     for (const Due& due : _tweens) {
         StepOne(*due.What, dt);
-        if (_componentAdded) {
+        if (_listsMissSome) {
             EveryComponentFrom(due.Object, due.Index + 1, [this, dt](Component& c) { StepOne(c, dt); });
             break;
         }

@@ -122,6 +122,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Component;
     struct DelayedCall {
         double Due;
         CallId Id;
@@ -130,6 +131,7 @@ private:
     };
     void AwakeObject(SceneObject& object);
     void ComponentAdded(Component& component);
+    void UpdateWanted(bool wanted);
     void StartPending();
     void DeliverPresses();
     void RunDelayedCalls();
@@ -145,9 +147,9 @@ private:
     // What a frame may find to do on the ActiveObjects, in scene order: the components that
     // have not started, those whose Update may do something, the tweens. An idle frame looks
     // only at these few instead of every component. A component leaves a list only when it can
-    // need that loop no more (it started; its Update is the empty default); one added since the
-    // lists were made makes them again, and one added during a loop sends the rest of that loop
-    // through every component of the objects left.
+    // need that loop no more (it started; its Update is the empty default or not wanted); one
+    // added (or wanting its Update again) since the lists were made makes them again, and one
+    // added during a loop sends the rest of that loop through every component of the objects left.
     struct Due {
         Component* What;
         uint32_t Object;  // index in ActiveObjects
@@ -173,7 +175,7 @@ private:
     mutable const UIRoot* _uiRoot = nullptr;
     mutable uint64_t _uiRootVersion = 0;
     bool _workStale = true;       // a Start ran or an empty Update was found
-    bool _componentAdded = false;  // since the lists were made
+    bool _listsMissSome = false;  // a component added or wanting its Update again since the lists were made
     std::map<std::pair<double, CallId>, DelayedCall> _calls;
     CallId _nextCall = 1;
     std::map<int, SceneObject*> _pressed;  // touch id -> object it pressed

@@ -1,7 +1,8 @@
 // What a Start or an Update changes in the tree is seen by the rest of the same frame: an object
 // switched off there gets no hook after it, one switched on waits for the next frame, a
 // component added to an object still ahead starts and updates at once, a doomed one lives to
-// the end of the frame.
+// the end of the frame. A component that wants no Update gets none until it wants one again,
+// from that very loop on when it is still ahead.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -103,6 +104,59 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"UpdateDestroysTheParentOfOneAhead", false, false, [](World& w) { w.scene.Destroy(w.p); },
             {"B.Update", "C.Update", "B.OnDestroy"}, {"C.Update"}}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// Records its Update and then wants no more until woken.
+class Napper : public Recorder {
+public:
+    void Update() override {
+        Recorder::Update();
+        WantsUpdate(false);
+    }
+    void Wake() { WantsUpdate(true); }
+};
+
+struct NapRow {
+    const char* name;
+    const char* waker;  // "" wakes it between frames, "E" / "L" in their Update; nullptr not at all
+    Lines frame, next;
+};
+void PrintTo(const NapRow& row, std::ostream* out) { *out << row.name; }
+
+class WantedUpdate : public ::testing::TestWithParam<NapRow> {
+protected:
+    void SetUp() override { Recorder::Journal = &journal; }
+    void TearDown() override { Recorder::Journal = nullptr; }
+    std::vector<std::string> journal;
+    LogCapture log;
+};
+
+TEST_P(WantedUpdate, ComesBackInItsPlace) {
+    const NapRow& row = GetParam();
+    Scene scene;
+    Changer& early = scene.CreateObject("E").AddComponent<Changer>();
+    Napper& napper = scene.CreateObject("N").AddComponent<Napper>();
+    Changer& late = scene.CreateObject("L").AddComponent<Changer>();
+    scene.AwakeAll();
+    scene.Frame(0.1);
+    EXPECT_EQ(std::exchange(journal, {}), (Lines{"N.Awake", "N.Start", "N.Update"}));
+    scene.Frame(0.1);
+    EXPECT_EQ(std::exchange(journal, {}), Lines{});
+    if (row.waker != nullptr) {
+        const std::string waker = row.waker;
+        if (waker.empty()) napper.Wake();
+        else (waker == "E" ? early : late).Act = [&] { napper.Wake(); };
+    }
+    scene.Frame(0.1);
+    EXPECT_EQ(std::exchange(journal, {}), row.frame);
+    scene.Frame(0.1);
+    EXPECT_EQ(journal, row.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wakers, WantedUpdate,
+                         ::testing::Values(NapRow{"Nobody", nullptr, {}, {}}, NapRow{"BetweenFrames", "", {"N.Update"}, {}},
+                                           NapRow{"AnUpdateBeforeIt", "E", {"N.Update"}, {}},
+                                           NapRow{"AnUpdateAfterIt", "L", {}, {"N.Update"}}),
+                         [](const ::testing::TestParamInfo<NapRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora::test
