@@ -174,7 +174,7 @@ private:
     // for it several times a frame each).
     mutable const UIRoot* _uiRoot = nullptr;
     mutable uint64_t _uiRootVersion = 0;
-    bool _workStale = true;       // a Start ran or an empty Update was found
+    bool _workStale = true;       // a Start ran, an empty Update was found or an Update is no longer wanted
     bool _listsMissSome = false;  // a component added or wanting its Update again since the lists were made
     std::map<std::pair<double, CallId>, DelayedCall> _calls;
     CallId _nextCall = 1;
