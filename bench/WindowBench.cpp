@@ -130,6 +130,20 @@ long long CpuTicks(pid_t pid) {
     return utime + stime;
 }
 
+// The kernel's exact run time of every thread of the process so far, in nanoseconds (the first
+// field of each thread's schedstat): the ticks above are sampled at 10 ms and miss or overcount
+// the short wake-ups of an idle frame.
+long long RunNanoseconds(pid_t pid) {
+    long long total = 0;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "schedstat");
+        long long ns = 0;
+        if (in >> ns) total += ns;
+    }
+    return total;
+}
+
 double ResidentMegabytes(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(in, line);)
@@ -140,24 +154,26 @@ double ResidentMegabytes(pid_t pid) {
 void BM_IdleInAWindowFor20Seconds(benchmark::State& state) {
     if (!HasDisplay()) return state.SkipWithError("no display (run under xvfb-run)");
     const fs::path data = FreshFolder(), err = data / "stderr.txt";
-    double cpu = 0, resident = 0;
+    double cpu = 0, cpuByTicks = 0, resident = 0;
     for (auto _ : state) {
         const pid_t pid = Launch(data, err, false);
         if (pid < 0) return state.SkipWithError("velmora does not start");
         std::this_thread::sleep_for(std::chrono::seconds(3));  // start, fade-in, sound device
-        const long long ticks0 = CpuTicks(pid);
+        const long long ticks0 = CpuTicks(pid), ns0 = RunNanoseconds(pid);
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < 20; ++i) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
             resident = std::max(resident, ResidentMegabytes(pid));
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        cpu = 100.0 * static_cast<double>(CpuTicks(pid) - ticks0) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+        cpu = 100.0 * static_cast<double>(RunNanoseconds(pid) - ns0) / 1e9 / seconds;
+        cpuByTicks = 100.0 * static_cast<double>(CpuTicks(pid) - ticks0) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
         state.SetIterationTime(seconds);
     }
     state.counters["cpu_percent_of_a_core"] = cpu;
+    state.counters["cpu_percent_by_ticks"] = cpuByTicks;
     state.counters["resident_MB"] = resident;
     fs::remove_all(data);
 }

@@ -7,10 +7,17 @@
 #include <typeinfo>
 
 #include "platform/ComponentRegistry.hpp"
+#include "platform/Scene.hpp"
 
 namespace velmora {
 
 Scene& Component::GetScene() const { return _object->GetScene(); }
+
+void Component::WantsUpdate(bool wanted) {
+    if (_updateUnwanted == !wanted) return;
+    _updateUnwanted = !wanted;
+    if (_object) _object->GetScene().UpdateWanted(wanted);
+}
 
 bool Component::IsActiveAndEnabled() const { return Enabled && _object && _object->ActiveInHierarchy(); }
 

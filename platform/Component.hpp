@@ -51,6 +51,12 @@ public:
     // every component of the object; touch count still includes the touch during both events.
     virtual void OnPress(bool /*down*/) {}
 
+protected:
+    // For an Update with nothing to do until an event of the component's own (a press):
+    // WantsUpdate(false) takes it out of the frames' Update loop, WantsUpdate(true) puts it back
+    // in its place, in time for the loop under way if that has not passed it yet.
+    void WantsUpdate(bool wanted);
+
 private:
     friend class SceneObject;
     friend class Scene;
@@ -59,6 +65,7 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _noUpdate = false;  // its type keeps the empty Update
+    bool _updateUnwanted = false;
     // What the scene and the renderer make of the component's type, found at first use
     // (-1 not yet): a dynamic_cast each frame for each of hundreds of components adds up.
     mutable signed char _tweenKind = -1;

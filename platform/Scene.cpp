@@ -1,6 +1,7 @@
 #include "platform/Scene.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <stdexcept>
 #include <typeinfo>
@@ -20,9 +21,15 @@ Scene* g_current = nullptr;
 std::mutex g_currentMutex;
 // A delayed call due within this much of now counts as due (frames add dt in floating point).
 constexpr double DueSlack = 1e-6;
+// Tree versions are drawn from one count for every scene, so that what was made for one scene
+// is never taken for another's made at the same address.
+std::atomic<uint64_t> g_treeVersions{0};
 }  // namespace
 
+void Scene::TreeChanged() { _treeVersion = g_treeVersions.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 Scene::Scene() {
+    TreeChanged();
     std::lock_guard lock(g_currentMutex);
     if (!g_current) g_current = this;
 }
@@ -93,20 +100,36 @@ const std::vector<SceneObject*>& Scene::ActiveObjects() {
     return _activeObjects;
 }
 
-const std::vector<unsigned char>& Scene::Work() {
+void Scene::Work() {
     const std::vector<SceneObject*>& objects = ActiveObjects();
-    if (_workVersion == _activeVersion && !_workStale && !_componentAdded) return _work;
-    _work.assign(objects.size(), 0);
-    for (size_t i = 0; i < objects.size(); ++i)
-        for (const auto& c : objects[i]->_components) {
-            if (!c->_started) _work[i] |= MayStart;
-            if (!c->_started || !c->_noUpdate) _work[i] |= MayUpdate;
-            if (AsTween(c.get())) _work[i] |= HasTween;
+    if (_workVersion == _activeVersion && !_workStale && !_listsMissSome) return;
+    _toStart.clear();
+    _toUpdate.clear();
+    _tweens.clear();
+    for (uint32_t k = 0; k < objects.size(); ++k) {
+        const auto& components = objects[k]->_components;
+        for (uint32_t i = 0; i < components.size(); ++i) {
+            Component* c = components[i].get();
+            if (!c->_started) _toStart.push_back({c, k, i});
+            if (!c->_started || (!c->_noUpdate && !c->_updateUnwanted)) _toUpdate.push_back({c, k, i});
+            if (AsTween(c)) _tweens.push_back({c, k, i});
         }
+    }
     _workVersion = _activeVersion;
     _workStale = false;
-    _componentAdded = false;
-    return _work;
+    _listsMissSome = false;
+}
+
+bool Scene::Active(const Component& component) const {
+    return component.Enabled && (_treeVersion == _activeVersion || component.IsActiveAndEnabled());
+}
+
+template <class F> void Scene::EveryComponentFrom(uint32_t object, uint32_t index, F&& each) {
+    for (size_t k = object; k < _activeObjects.size(); ++k, index = 0) {
+        SceneObject* o = _activeObjects[k];
+        // By index: a hook may add components to an object still ahead.
+        for (size_t i = index; i < o->_components.size(); ++i) each(*o->_components[i]);
+    }
 }
 
 void Scene::Destroy(SceneObject& object) {
@@ -117,6 +140,7 @@ void Scene::Destroy(SceneObject& object) {
     }
     object.VisitDepthFirst(true, [](const SceneObject& o) { const_cast<SceneObject&>(o)._destroyed = true; });
     _doomed.push_back(&object);
+    TreeChanged();  // what is gathered for the screen passes over it from now on
 }
 
 void Scene::DestroyNow(SceneObject& object) {
@@ -169,7 +193,7 @@ void Scene::AwakeObject(SceneObject& object) {
 }
 
 void Scene::ComponentAdded(Component& component) {
-    _componentAdded = true;
+    _listsMissSome = true;
     TreeChanged();
     SceneObject& o = component.Object();
     if (!_awake || o._destroyed || !o.ActiveInHierarchy() || component._awoken) return;
@@ -177,21 +201,42 @@ void Scene::ComponentAdded(Component& component) {
     Guard(&component, "Awake", [&component] { component.Awake(); });
 }
 
+void Scene::UpdateWanted(bool wanted) {
+    _workStale = true;
+    if (wanted) _listsMissSome = true;
+}
+
 void Scene::StartPending() {
-    // A Start that changes the tree leaves this list as it is until its next use (not reentrant).
+    // A Start that changes the tree leaves the lists as they are until their next use (not reentrant).
     Work();
-    const std::vector<SceneObject*>& objects = _activeObjects;
-    for (size_t k = 0; k < objects.size(); ++k) {
-        if (Skip(k, MayStart)) continue;
-        SceneObject* o = objects[k];
-        for (size_t i = 0; i < o->_components.size(); ++i) {
-            Component* c = o->_components[i].get();
-            if (c->_started || !c->_awoken || !c->IsActiveAndEnabled() || o->_destroyed) continue;
-            c->_started = true;
-            _workStale = true;
-            Guard(c, "Start", [c] { c->Start(); });
-        }
+    for (const Due& due : _toStart) {
+        StartOne(*due.What);
+        if (_listsMissSome) return EveryComponentFrom(due.Object, due.Index + 1, [this](Component& c) { StartOne(c); });
     }
+}
+
+void Scene::StartOne(Component& c) {
+    if (c._started || !c._awoken || !Active(c) || c._object->_destroyed) return;
+    c._started = true;
+    _workStale = true;
+    Guard(&c, "Start", [&c] { c.Start(); });
+}
+
+void Scene::UpdateOne(Component& c) {
+    if (c._started && (c._noUpdate || c._updateUnwanted)) return;  // nothing to call
+    if (!Active(c)) return;  // a doomed object lives to the end of the frame
+    if (!c._started) {  // became active during this frame
+        c._started = true;
+        _workStale = true;
+        Guard(&c, "Start", [&c] { c.Start(); });
+        if (!Active(c)) return;
+    }
+    Guard(&c, "Update", [&c] { c.Update(); });
+    if (c._noUpdate) _workStale = true;
+}
+
+void Scene::StepOne(Component& c, double dt) {
+    if (auto* t = AsTween(&c); t && t->Enabled && !c._object->_destroyed) Guard(t, "Tween", [t, dt] { t->Step(static_cast<float>(dt)); });
 }
 
 // Whether a component is a tween, found once for each component: every frame asks it of each
@@ -214,31 +259,21 @@ void Scene::Frame(double dt) {
     DeliverPresses();
 
     Work();
-    for (size_t k = 0; k < _activeObjects.size(); ++k) {
-        if (Skip(k, MayUpdate)) continue;
-        SceneObject* o = _activeObjects[k];
-        for (size_t i = 0; i < o->_components.size(); ++i) {
-            Component* c = o->_components[i].get();
-            if (c->_noUpdate && c->_started) continue;  // nothing left to call
-            if (!c->IsActiveAndEnabled()) continue;  // a doomed object lives to the end of the frame
-            if (!c->_started) {  // became active during this frame
-                c->_started = true;
-                _workStale = true;
-                Guard(c, "Start", [c] { c->Start(); });
-                if (!c->IsActiveAndEnabled()) continue;
-            }
-            Guard(c, "Update", [c] { c->Update(); });
-            if (c->_noUpdate) _workStale = true;
+    for (const Due& due : _toUpdate) {
+        UpdateOne(*due.What);
+        if (_listsMissSome) {
+            EveryComponentFrom(due.Object, due.Index + 1, [this](Component& c) { UpdateOne(c); });
+            break;
         }
     }
 
     Work();
-    for (size_t k = 0; k < _activeObjects.size(); ++k) {
-        if (Skip(k, HasTween)) continue;
-        SceneObject* o = _activeObjects[k];
-        for (size_t i = 0; i < o->_components.size(); ++i)
-            if (auto* t = AsTween(o->_components[i].get()); t && t->Enabled && !o->_destroyed)
-                Guard(t, "Tween", [t, dt] { t->Step(static_cast<float>(dt)); });
+    for (const Due& due : _tweens) {
+        StepOne(*due.What, dt);
+        if (_listsMissSome) {
+            EveryComponentFrom(due.Object, due.Index + 1, [this, dt](Component& c) { StepOne(c, dt); });
+            break;
+        }
     }
 
     RunDelayedCalls();

@@ -71,6 +71,9 @@ public:
     // The length of the current frame (0 outside frames).
     float DeltaTime() const { return _deltaTime; }
     int64_t FrameCount() const { return _frameCount; }
+    // Changes with every change of the tree, of an active flag or of an object's components, and
+    // when an object is marked for destruction; never the same in two scenes of the process.
+    uint64_t TreeVersion() const { return _treeVersion; }
 
     // Runs `call` once `seconds` of game time from now have passed (due within a microsecond
     // counts as reached), after the Update hooks of that frame, never in the current frame.
@@ -119,6 +122,7 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Component;
     struct DelayedCall {
         double Due;
         CallId Id;
@@ -127,6 +131,7 @@ private:
     };
     void AwakeObject(SceneObject& object);
     void ComponentAdded(Component& component);
+    void UpdateWanted(bool wanted);
     void StartPending();
     void DeliverPresses();
     void RunDelayedCalls();
@@ -138,27 +143,39 @@ private:
     // AllObjects(false) for the frame's loops, walked again only after the tree or an active
     // flag changed (an idle frame changes neither).
     const std::vector<SceneObject*>& ActiveObjects();
-    void TreeChanged() { ++_treeVersion; }
-    // For each of ActiveObjects, what a frame may find to do on it (Start, Update, a tween
-    // step): an idle frame looks only at the few objects with something to do. A bit is
-    // cleared only when nothing on the object can need it (Update and Start have run, the
-    // default Update is empty); a component added since the bits were made turns them off.
-    enum : unsigned char { MayStart = 1, MayUpdate = 2, HasTween = 4 };
-    const std::vector<unsigned char>& Work();
-    bool Skip(size_t index, unsigned char bit) const { return !_componentAdded && !(_work[index] & bit); }
+    void TreeChanged();
+    // What a frame may find to do on the ActiveObjects, in scene order: the components that
+    // have not started, those whose Update may do something, the tweens. An idle frame looks
+    // only at these few instead of every component. A component leaves a list only when it can
+    // need that loop no more (it started; its Update is the empty default or not wanted); one
+    // added (or wanting its Update again) since the lists were made makes them again, and one
+    // added during a loop sends the rest of that loop through every component of the objects left.
+    struct Due {
+        Component* What;
+        uint32_t Object;  // index in ActiveObjects
+        uint32_t Index;   // index in its object's components
+    };
+    void Work();
+    // Enabled and active, the parent walk spared while the tree is as ActiveObjects found it.
+    bool Active(const Component& component) const;
+    void StartOne(Component& component);
+    void UpdateOne(Component& component);
+    void StepOne(Component& component, double dt);
+    // The rest of a loop from component `index` of ActiveObjects()[object] on.
+    template <class F> void EveryComponentFrom(uint32_t object, uint32_t index, F&& each);
     static Tween* AsTween(Component* component);
 
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<SceneObject*> _roots;
     std::vector<SceneObject*> _activeObjects;
-    uint64_t _treeVersion = 1, _activeVersion = 0, _workVersion = 0;
-    std::vector<unsigned char> _work;
+    uint64_t _treeVersion = 0, _activeVersion = 0, _workVersion = 0;  // the constructor takes a version of its own
+    std::vector<Due> _toStart, _toUpdate, _tweens;
     // The UI root UnitsPerPixel finds, looked for again after the tree changed (anchors ask
     // for it several times a frame each).
     mutable const UIRoot* _uiRoot = nullptr;
     mutable uint64_t _uiRootVersion = 0;
-    bool _workStale = true;       // a Start ran or an empty Update was found
-    bool _componentAdded = false;  // since _work was made
+    bool _workStale = true;       // a Start ran, an empty Update was found or an Update is no longer wanted
+    bool _listsMissSome = false;  // a component added or wanting its Update again since the lists were made
     std::map<std::pair<double, CallId>, DelayedCall> _calls;
     CallId _nextCall = 1;
     std::map<int, SceneObject*> _pressed;  // touch id -> object it pressed

@@ -10,9 +10,13 @@ SceneObject::SceneObject(Scene& scene, std::string name) : _scene(&scene), _name
 SceneObject::~SceneObject() = default;
 
 bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->_parent)
-        if (!o->_active) return false;
-    return true;
+    // Asked of hundreds of objects a frame, and the answer changes only with the tree.
+    const uint64_t version = _scene->_treeVersion;
+    if (_hierarchyVersion != version) {
+        _inHierarchy = _active && (!_parent || _parent->ActiveInHierarchy());
+        _hierarchyVersion = version;
+    }
+    return _inHierarchy;
 }
 
 void SceneObject::SetActive(bool active) {

@@ -2,6 +2,7 @@
 // A named object of the scene: active flag, parent and children, local position and scale
 // (no rotation: world = parent world position + parent world scale * local position), and its
 // components. Objects are made by Scene::CreateObject and owned by the scene.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -67,6 +68,9 @@ private:
     std::string _name;
     bool _active = true;
     bool _destroyed = false;
+    // ActiveInHierarchy as found at the scene's tree version _hierarchyVersion.
+    mutable bool _inHierarchy = false;
+    mutable uint64_t _hierarchyVersion = 0;
     SceneObject* _parent = nullptr;
     std::vector<SceneObject*> _children;
     std::vector<std::unique_ptr<Component>> _components;

@@ -61,108 +61,157 @@ bool SdlRenderer::Collect(const Scene& scene) {
     // The items of the last Collect are written over in place, so that their texts keep their
     // buffers: an idle frame gathers the same things and allocates nothing.
     _count = 0;
-    View view{scene, scene.UnitsPerPixel(), static_cast<float>(scene.ScreenWidth()) * 0.5f,
-              static_cast<float>(scene.ScreenHeight()) * 0.5f};
-    for (const SceneObject* root : scene.Roots()) Visit(*root, root->LocalPosition, root->LocalScale, 1, view);
+    const View view{scene, scene.UnitsPerPixel(), static_cast<float>(scene.ScreenWidth()) * 0.5f,
+                    static_cast<float>(scene.ScreenHeight()) * 0.5f};
+    if (_nodesVersion != scene.TreeVersion()) MakeNodes(scene);
+    // Depth-first in scene order, carrying the world position, the world scale and the product
+    // of the Panel alphas down the tree (the same sums as SceneObject and Widget make, once a frame).
+    for (uint32_t i = 0; i < _nodes.size();) {
+        const Node& node = _nodes[i];
+        const SceneObject& o = *node.Object;
+        Carried at{o.LocalPosition, o.LocalScale, 1, 0, 0};
+        if (node.Parent != NoParent) {
+            const Carried& up = _carried[node.Parent];
+            at = {up.Position + Vector3::Scale(up.Scale, o.LocalPosition), Vector3::Scale(up.Scale, o.LocalScale), up.Alpha,
+                  up.ClipLeft, up.ClipRight};
+        }
+        bool shown = true;
+        for (uint32_t p = node.FirstPart; p < node.FirstPart + node.Panels && shown; ++p) {
+            const auto* panel = static_cast<const Panel*>(_parts[p].What);
+            at.Alpha *= panel->Alpha;
+            if (panel->ClipWidth > 0) {
+                const float half = panel->ClipWidth * std::fabs(at.Scale.x) * 0.5f / view.UnitsPerPixel;
+                const float centre = at.Position.x / view.UnitsPerPixel + view.HalfWidth;
+                int left = static_cast<int>(std::lround(centre - half)), right = static_cast<int>(std::lround(centre + half));
+                left = std::max(left, 0);
+                right = std::min(right, scene.ScreenWidth());
+                if (at.ClipRight > at.ClipLeft) {
+                    left = std::max(left, at.ClipLeft);
+                    right = std::min(right, at.ClipRight);
+                }
+                shown = right > left;
+                at.ClipLeft = left;
+                at.ClipRight = right;
+            }
+        }
+        if (!shown) {  // its column is off the screen: nothing of it or below it is drawn
+            i = node.End;
+            continue;
+        }
+        _carried[i] = at;
+        const uint32_t widgets = node.FirstPart + node.Panels;
+        for (uint32_t p = widgets; p < widgets + node.Widgets; ++p)
+            Gather(*static_cast<const Widget*>(_parts[p].What), _parts[p].Is, at, view);
+        ++i;
+    }
     _items.resize(_count);
     auto byDepth = [](const Item& a, const Item& b) { return a.Source->Depth < b.Source->Depth; };
     if (!std::is_sorted(_items.begin(), _items.end(), byDepth)) std::stable_sort(_items.begin(), _items.end(), byDepth);
     return _forced || _items != _drawn;
 }
 
-// Depth-first in scene order, carrying the world position, the world scale and the product of
-// the Panel alphas down the tree (the same sums as SceneObject and Widget make, once a frame).
-void SdlRenderer::Visit(const SceneObject& o, Vector3 position, Vector3 scale, float alpha, View view) {
+void SdlRenderer::MakeNodes(const Scene& scene) {
+    _nodes.clear();
+    _parts.clear();
+    for (const SceneObject* root : scene.Roots()) AddNode(*root, NoParent);
+    _carried.resize(_nodes.size());
+    _nodesVersion = scene.TreeVersion();
+}
+
+void SdlRenderer::AddNode(const SceneObject& o, uint32_t parent) {
+    // An object marked for destruction stays marked, and marking one changes the tree version.
     if (!o.ActiveSelf() || o.IsDestroyed()) return;
-    for (const auto& component : o.Components()) {
-        if (KindOf(*component) != Kind::Panel) continue;
-        const auto* panel = static_cast<const Panel*>(component.get());
-        alpha *= panel->Alpha;
-        if (panel->ClipWidth > 0) {
-            const float half = panel->ClipWidth * std::fabs(scale.x) * 0.5f / view.UnitsPerPixel;
-            const float centre = position.x / view.UnitsPerPixel + view.HalfWidth;
-            int left = static_cast<int>(std::lround(centre - half)), right = static_cast<int>(std::lround(centre + half));
-            left = std::max(left, 0);
-            right = std::min(right, view.Screen.ScreenWidth());
-            if (view.ClipRight > view.ClipLeft) {
-                left = std::max(left, view.ClipLeft);
-                right = std::min(right, view.ClipRight);
-            }
-            if (right <= left) return;
-            view.ClipLeft = left;
-            view.ClipRight = right;
+    const auto index = static_cast<uint32_t>(_nodes.size());
+    const auto first = static_cast<uint32_t>(_parts.size());
+    uint16_t panels = 0, widgets = 0;
+    for (const auto& component : o.Components())
+        if (KindOf(*component) == Kind::Panel) {
+            _parts.push_back({component.get(), Kind::Panel});
+            ++panels;
         }
+    for (const auto& component : o.Components())
+        if (const Kind kind = KindOf(*component); kind != Kind::Other && kind != Kind::Panel) {
+            _parts.push_back({component.get(), kind});
+            ++widgets;
+        }
+    _nodes.push_back({&o, parent, 0, first, panels, widgets});
+    for (const SceneObject* child : o.Children()) AddNode(*child, index);
+    if (widgets == 0 && _nodes.size() == index + 1) {  // nothing drawn on it or below it
+        _nodes.pop_back();
+        _parts.resize(first);
+        return;
     }
-    for (const auto& component : o.Components()) {
-        const Kind kind = KindOf(*component);
-        if (kind == Kind::Other || kind == Kind::Panel) continue;
-        const auto* widget = static_cast<const Widget*>(component.get());
-        if (!widget->Enabled) continue;
-        if (_count == _items.size()) _items.emplace_back();
-        Item& item = _items[_count];
-        std::string buffer = std::move(item.Text);
-        item = Item{};
-        item.Text = std::move(buffer);
+    _nodes[index].End = static_cast<uint32_t>(_nodes.size());
+}
+
+void SdlRenderer::Gather(const Widget& source, Kind kind, const Carried& at, const View& view) {
+    const Vector3 scale = at.Scale, position = at.Position;
+    const float alpha = at.Alpha;
+    const Widget* widget = &source;
+    if (!widget->Enabled) return;
+    if (_count == _items.size()) _items.emplace_back();
+    Item& item = _items[_count];
+    // The text gathered in this place last time stays: the same text is not copied again.
+    std::string text = std::move(item.Text);
+    item = Item{};
+    item.Text = std::move(text);
+    item.Source = widget;
+    item.Color = widget->Tint;
+    item.Color.a *= alpha;
+    if (item.Color.a <= 0) return;
+    const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
+    const float k = view.UnitsPerPixel;
+    item.W = widget->Width * sx / k;
+    item.H = widget->Height * sy / k;
+    item.X = position.x / k + view.HalfWidth - item.W * 0.5f;
+    item.Y = view.HalfHeight - position.y / k - item.H * 0.5f;
+    item.FlipX = scale.x < 0;
+    item.FlipY = scale.y < 0;
+    if (kind == Kind::Sprite) {
+        const auto* sprite = static_cast<const Sprite*>(widget);
+        item.What = Item::Kind::Sprite;
+        if (item.Text != sprite->SpriteName) item.Text.assign(sprite->SpriteName);
+        item.Fill = std::clamp(sprite->FillAmount, 0.0f, 1.0f);
+        item.ScaleX = sx / k;
+        item.ScaleY = sy / k;
+        if (item.Text.empty() || item.Fill <= 0 || item.W < 0.5f || item.H < 0.5f) return;
+        if (OffScreen(item.X, item.Y, item.W, item.H, 0, view.Screen)) return;
+    } else if (kind == Kind::Label) {
+        const auto* label = static_cast<const Label*>(widget);
+        item.What = Item::Kind::Label;
+        if (item.Text != label->Text) item.Text.assign(label->Text);
+        // Text is rasterised at the label's unscaled size and the picture scaled with its
+        // object, so a pressed button's shrink does not render its caption anew.
+        item.FontPixels = static_cast<int>(std::lround(label->FontSize / k));
+        item.WrapPixels = std::max(0, static_cast<int>(std::lround(label->Width / k)));
+        item.BoxPixels = std::max(0, static_cast<int>(std::lround(label->Height / k)));
+        item.MaxLines = label->MaxLines;
+        item.Alignment = label->Alignment;
+        item.ScaleX = sx;
+        item.ScaleY = sy;
+        if (item.Text.empty() || item.FontPixels <= 0 || sx <= 0 || sy <= 0) return;
+        // A text may spill out of its box; only one far off the screen is left out.
+        const float margin = std::max({item.W, item.H, static_cast<float>(item.FontPixels) * 4});
+        if (OffScreen(item.X, item.Y, item.W, item.H, margin, view.Screen)) return;
+    } else {
+        const auto* texture = static_cast<const Texture*>(widget);
+        item.What = Item::Kind::Texture;
         item.Text.clear();
-        item.Source = widget;
-        item.Color = widget->Tint;
-        item.Color.a *= alpha;
-        if (item.Color.a <= 0) continue;
-        const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
-        const float k = view.UnitsPerPixel;
-        item.W = widget->Width * sx / k;
-        item.H = widget->Height * sy / k;
-        item.X = position.x / k + view.HalfWidth - item.W * 0.5f;
-        item.Y = view.HalfHeight - position.y / k - item.H * 0.5f;
-        item.FlipX = scale.x < 0;
-        item.FlipY = scale.y < 0;
-        if (kind == Kind::Sprite) {
-            const auto* sprite = static_cast<const Sprite*>(widget);
-            item.What = Item::Kind::Sprite;
-            item.Text.assign(sprite->SpriteName);
-            item.Fill = std::clamp(sprite->FillAmount, 0.0f, 1.0f);
-            item.ScaleX = sx / k;
-            item.ScaleY = sy / k;
-            if (item.Text.empty() || item.Fill <= 0 || item.W < 0.5f || item.H < 0.5f) continue;
-            if (OffScreen(item.X, item.Y, item.W, item.H, 0, view.Screen)) continue;
-        } else if (kind == Kind::Label) {
-            const auto* label = static_cast<const Label*>(widget);
-            item.What = Item::Kind::Label;
-            item.Text.assign(label->Text);
-            // Text is rasterised at the label's unscaled size and the picture scaled with its
-            // object, so a pressed button's shrink does not render its caption anew.
-            item.FontPixels = static_cast<int>(std::lround(label->FontSize / k));
-            item.WrapPixels = std::max(0, static_cast<int>(std::lround(label->Width / k)));
-            item.BoxPixels = std::max(0, static_cast<int>(std::lround(label->Height / k)));
-            item.MaxLines = label->MaxLines;
-            item.Alignment = label->Alignment;
-            item.ScaleX = sx;
-            item.ScaleY = sy;
-            if (item.Text.empty() || item.FontPixels <= 0 || sx <= 0 || sy <= 0) continue;
-            // A text may spill out of its box; only one far off the screen is left out.
-            const float margin = std::max({item.W, item.H, static_cast<float>(item.FontPixels) * 4});
-            if (OffScreen(item.X, item.Y, item.W, item.H, margin, view.Screen)) continue;
-        } else {
-            const auto* texture = static_cast<const Texture*>(widget);
-            item.What = Item::Kind::Texture;
-            item.Pixels = texture->Pixels().data();
-            item.PixelWidth = texture->PixelWidth();
-            item.PixelHeight = texture->PixelHeight();
-            if (texture->Pixels().empty() || item.W < 0.5f || item.H < 0.5f) continue;
-            if (OffScreen(item.X, item.Y, item.W, item.H, 0, view.Screen)) continue;
-        }
-        if (view.ClipRight > view.ClipLeft) {
-            // Wholly outside the column: not drawn. A label's text may spill out of its box a
-            // little; it is cut at the edge all the same.
-            const float spill = item.What == Item::Kind::Label ? item.W * 0.5f : 0;
-            if (item.X + item.W + spill <= static_cast<float>(view.ClipLeft) || item.X - spill >= static_cast<float>(view.ClipRight)) continue;
-            item.ClipLeft = view.ClipLeft;
-            item.ClipRight = view.ClipRight;
-        }
-        ++_count;  // kept: the next one goes after it
+        item.Pixels = texture->Pixels().data();
+        item.PixelWidth = texture->PixelWidth();
+        item.PixelHeight = texture->PixelHeight();
+        if (texture->Pixels().empty() || item.W < 0.5f || item.H < 0.5f) return;
+        if (OffScreen(item.X, item.Y, item.W, item.H, 0, view.Screen)) return;
     }
-    for (const SceneObject* child : o.Children())
-        Visit(*child, position + Vector3::Scale(scale, child->LocalPosition), Vector3::Scale(scale, child->LocalScale), alpha, view);
+    if (at.ClipRight > at.ClipLeft) {
+        // Wholly outside the column: not drawn. A label's text may spill out of its box a
+        // little; it is cut at the edge all the same.
+        const float spill = item.What == Item::Kind::Label ? item.W * 0.5f : 0;
+        if (item.X + item.W + spill <= static_cast<float>(at.ClipLeft) || item.X - spill >= static_cast<float>(at.ClipRight)) return;
+        item.ClipLeft = at.ClipLeft;
+        item.ClipRight = at.ClipRight;
+    }
+    ++_count;  // kept: the next one goes after it
 }
 
 // Where an item may put pixels: its box (a label's text may spill out of it a little, and

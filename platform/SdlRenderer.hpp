@@ -12,6 +12,7 @@
 // last, so a window redraws only when something changed.
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -91,11 +92,34 @@ private:
         float UnitsPerPixel;
         float HalfWidth;
         float HalfHeight;
-        int ClipLeft = 0, ClipRight = 0;
     };
     enum class Kind { Other, Panel, Sprite, Label, Texture };
     Kind KindOf(const Component& component);
-    void Visit(const SceneObject& object, Vector3 position, Vector3 scale, float alpha, View view);
+    // The objects Collect walks, depth-first in scene order, made again when the scene's tree
+    // version changes: only active objects with something drawn on them or below them, each
+    // with its Panels and its drawn components, so that a frame touches nothing else.
+    struct Node {
+        const SceneObject* Object;
+        uint32_t Parent;  // its parent's node, NoParent for a root
+        uint32_t End;     // one past the last node below it
+        uint32_t FirstPart;
+        uint16_t Panels, Widgets;  // _parts[FirstPart...]: its Panels, then its drawn components
+    };
+    static constexpr uint32_t NoParent = UINT32_MAX;
+    struct Part {
+        const Component* What;
+        Kind Is;
+    };
+    // What a node passes down: world position and scale, the product of the Panel alphas and
+    // the column it is cut to.
+    struct Carried {
+        Vector3 Position, Scale;
+        float Alpha;
+        int ClipLeft, ClipRight;
+    };
+    void MakeNodes(const Scene& scene);
+    void AddNode(const SceneObject& object, uint32_t parent);
+    void Gather(const Widget& widget, Kind kind, const Carried& at, const View& view);
     void DrawTexture(const Item& item);
     size_t FirstVisible();
 
@@ -120,6 +144,10 @@ private:
     };
     std::map<const velmora::Texture*, Uploaded> _uploads;
     std::unordered_map<const std::type_info*, Kind> _kinds;
+    std::vector<Node> _nodes;
+    std::vector<Part> _parts;
+    std::vector<Carried> _carried;
+    uint64_t _nodesVersion = 0;
 };
 
 }  // namespace velmora

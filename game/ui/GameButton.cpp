@@ -105,10 +105,14 @@ void GameButton::OnPress(bool down) {
         if (!down && !ListenerMethodUp.empty() && _down) ActionUp();
     }
     _down = down;
+    if (_down) WantsUpdate(true);
 }
 
 void GameButton::Update() {
-    if (!_down) return;
+    if (!_down) {
+        WantsUpdate(false);  // until the next press: a screen has a hundred buttons
+        return;
+    }
     const Collider* collider = GetCollider();
     const Scene& scene = GetScene();
     const Vector3 pointer = scene.GetInput().PointerPosition();
