@@ -1,7 +1,5 @@
 #include "platform/SdlVideoStart.hpp"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -28,17 +26,26 @@ bool SdlVideoStart::SessionBusKnown() {
 SdlVideoStart::SdlVideoStart() {
     _compose.emplace("XCOMPOSEFILE", "/dev/null");
     if (!SessionBusKnown()) _bus.emplace("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    _thread = std::thread([this] {
+    _thread = SDL_CreateThread(
+        [](void* data) {
+            auto* self = static_cast<SdlVideoStart*>(data);
+            self->_started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+            if (!self->_started) self->_error = SDL_GetError();  // SDL's error text is the failing thread's own
+            return 0;
+        },
+        "video start", this);
+    if (!_thread) {  // no thread to be had: the start runs here
         _started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-        if (!_started) _error = SDL_GetError();  // SDL's error text is the failing thread's own
-    });
+        if (!_started) _error = SDL_GetError();
+        Finish();
+    }
 }
 
 SdlVideoStart::~SdlVideoStart() { Finish(); }
 
 void SdlVideoStart::Finish() {
-    if (!_thread.joinable()) return;
-    _thread.join();
+    if (_thread) SDL_WaitThread(_thread, nullptr);
+    _thread = nullptr;
     if (_bus) _bus->Restore();
     if (_compose) _compose->Restore();
     _bus.reset();

@@ -11,9 +11,10 @@
 //   parsing the system's table (half a megabyte of text) was most of SDL_Init's own time.
 // - Where no session bus can be found, SDL is told there is none: libdbus would otherwise fork
 //   the game to run dbus-launch, and may leave a bus daemon of its own behind.
+#include <SDL.h>
+
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace velmora {
 
@@ -44,7 +45,9 @@ private:
     void Finish();
 
     std::optional<Variable> _compose, _bus;
-    std::thread _thread;
+    // An SDL thread, not a std::thread: SDL frees what it keeps for a thread of its own
+    // (its error text) when that thread ends.
+    SDL_Thread* _thread = nullptr;
     bool _started = false;
     std::string _error;
 };
