@@ -109,7 +109,19 @@ void GameServicesScreens::Awake() {
 
 void GameServicesScreens::Update() {
     LocalGameServices* services = Local();
-    if (services == nullptr || services->Revision() == _revision) return;
+    if (services == nullptr) return;
+    // Escape answers the screen on top, as its own button would: a delete question goes, then
+    // the screen closes. Taken here, the game under it (its quit question) never sees it; this
+    // object comes before the keyboard's in the scene, so it updates first.
+    if (services->Shown() != Screen::None && GetScene().GetInput().TakeKey("Escape")) {
+        if (_confirm >= 0) {
+            _confirm = -1;
+            _revision = -1;
+        } else {
+            services->CloseScreen();
+        }
+    }
+    if (services->Revision() == _revision) return;
     _revision = services->Revision();
     Rebuild(*services);
 }

@@ -11,6 +11,13 @@ void Input::MovePointer(Vector3 p) { _queue.push_back({EventKind::Pointer, 0, p}
 void Input::PressBack() { _queue.push_back({EventKind::Back, 0, {}}); }
 void Input::PressKey(std::string_view name) { _queue.push_back({EventKind::Key, 0, {}, std::string(name)}); }
 
+bool Input::TakeKey(std::string_view name) {
+    const auto it = std::find(_keys.begin(), _keys.end(), name);
+    if (it == _keys.end()) return false;
+    _keys.erase(it);
+    return true;
+}
+
 Touch* Input::FindTouch(int id) {
     auto it = std::find_if(_touches.begin(), _touches.end(), [id](const Touch& t) { return t.Id == id; });
     return it == _touches.end() ? nullptr : &*it;

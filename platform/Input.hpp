@@ -42,6 +42,9 @@ public:
     bool BackKeyDown() const { return _back; }
     // The keys that went down in this frame, in order.
     const std::vector<std::string>& KeysDown() const { return _keys; }
+    // Takes key `name` out of this frame's keys, so what updates after the taker does not see
+    // it (a screen drawn over the game answering Escape itself); false when it did not go down.
+    bool TakeKey(std::string_view name);
 
     // Scene side: makes the queued events the state of a new frame. A touch that began in
     // this frame keeps its later events for the next frame, so no press lasts zero frames.

@@ -102,6 +102,32 @@ TEST_F(GameServicesScreensTest, CloseReportsCancelledAndTheGameGetsNoTouch) {
     EXPECT_FALSE(GamesServicesClient::Busy());
 }
 
+// Escape answers the screen on top as its buttons would (a delete question first, then the
+// screen itself), and the game under it never sees the key: no quit question, no quitting.
+TEST_F(GameServicesScreensTest, EscapeClosesTheScreenOnTopAndNeverReachesTheGame) {
+    SaveTwoSlots();
+    auto escape = [&] {
+        World->GetInput().PressKey("Escape");
+        Frames(2);
+    };
+    Tap(*Button(Text("%DeleteSlot%")));
+    Frames(1);
+    ASSERT_NE(Button(Text("%DeleteNo%")), nullptr);
+    escape();
+    EXPECT_EQ(Button(Text("%DeleteNo%")), nullptr);
+    EXPECT_EQ(Services->Shown(), LocalGameServices::Screen::Picker);
+    EXPECT_EQ(Services->PickerSlots().size(), 2u);
+    escape();
+    EXPECT_EQ(Services->Shown(), LocalGameServices::Screen::None);
+    EXPECT_NE(Controller().Comment->GetText().find(Text("%Cancelled%")), std::string::npos);
+    EXPECT_FALSE(World->Find("QuitQuestion")->ActiveSelf());
+    EXPECT_FALSE(World->QuitRequested());
+    // With no screen up, Escape is the game's own again: it asks first.
+    escape();
+    EXPECT_TRUE(World->Find("QuitQuestion")->ActiveSelf());
+    EXPECT_FALSE(World->QuitRequested());
+}
+
 // A description from the synced folder with tabs and line breaks stays one field of one row.
 TEST_F(GameServicesScreensTest, ControlCharactersOfADescriptionAreBlanks) {
     ASSERT_TRUE(CloudSlots(Root / "data" / "cloud", Services->MachineName())
