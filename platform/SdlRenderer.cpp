@@ -1,6 +1,7 @@
 #include "platform/SdlRenderer.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/DebugLog.hpp"
@@ -59,8 +60,11 @@ SdlRenderer::Kind SdlRenderer::KindOf(const Component& component) {
 
 bool SdlRenderer::Collect(const Scene& scene) {
     // The items of the last Collect are written over in place, so that their texts keep their
-    // buffers: an idle frame gathers the same things and allocates nothing.
+    // buffers: an idle frame gathers the same things, allocates nothing and copies nothing.
     _count = 0;
+    _sameAsLast = true;
+    _inOrder = true;
+    _lastDepth = INT_MIN;
     const View view{scene, scene.UnitsPerPixel(), static_cast<float>(scene.ScreenWidth()) * 0.5f,
                     static_cast<float>(scene.ScreenHeight()) * 0.5f};
     if (_nodesVersion != scene.TreeVersion()) MakeNodes(scene);
@@ -104,10 +108,18 @@ bool SdlRenderer::Collect(const Scene& scene) {
             Gather(*static_cast<const Widget*>(_parts[p].What), _parts[p].Is, at, view);
         ++i;
     }
-    _items.resize(_count);
-    auto byDepth = [](const Item& a, const Item& b) { return a.Source->Depth < b.Source->Depth; };
-    if (!std::is_sorted(_items.begin(), _items.end(), byDepth)) std::stable_sort(_items.begin(), _items.end(), byDepth);
-    return _forced || _items != _drawn;
+    if (_count != _gathered.size()) _sameAsLast = false;
+    _gathered.resize(_count);
+    _depths.resize(_count);
+    // The same things at the same depths as the last Collect gathered: the same list, as like or
+    // unlike what was drawn as that one was, and not sorted again.
+    if (!_sameAsLast) {
+        _items = _gathered;
+        auto byDepth = [](const Item& a, const Item& b) { return a.Source->Depth < b.Source->Depth; };
+        if (!_inOrder) std::stable_sort(_items.begin(), _items.end(), byDepth);
+        _matchesDrawn = _items == _drawn;
+    }
+    return _forced || !_matchesDrawn;
 }
 
 void SdlRenderer::MakeNodes(const Scene& scene) {
@@ -149,12 +161,10 @@ void SdlRenderer::Gather(const Widget& source, Kind kind, const Carried& at, con
     const float alpha = at.Alpha;
     const Widget* widget = &source;
     if (!widget->Enabled) return;
-    if (_count == _items.size()) _items.emplace_back();
-    Item& item = _items[_count];
-    // The text gathered in this place last time stays: the same text is not copied again.
-    std::string text = std::move(item.Text);
-    item = Item{};
-    item.Text = std::move(text);
+    // Made apart (its text left empty) and compared in place with what the last Collect kept
+    // there, so that an idle frame copies nothing and compares each text once.
+    Item item;
+    const std::string* text = nullptr;
     item.Source = widget;
     item.Color = widget->Tint;
     item.Color.a *= alpha;
@@ -170,16 +180,16 @@ void SdlRenderer::Gather(const Widget& source, Kind kind, const Carried& at, con
     if (kind == Kind::Sprite) {
         const auto* sprite = static_cast<const Sprite*>(widget);
         item.What = Item::Kind::Sprite;
-        if (item.Text != sprite->SpriteName) item.Text.assign(sprite->SpriteName);
+        text = &sprite->SpriteName;
         item.Fill = std::clamp(sprite->FillAmount, 0.0f, 1.0f);
         item.ScaleX = sx / k;
         item.ScaleY = sy / k;
-        if (item.Text.empty() || item.Fill <= 0 || item.W < 0.5f || item.H < 0.5f) return;
+        if (text->empty() || item.Fill <= 0 || item.W < 0.5f || item.H < 0.5f) return;
         if (OffScreen(item.X, item.Y, item.W, item.H, 0, view.Screen)) return;
     } else if (kind == Kind::Label) {
         const auto* label = static_cast<const Label*>(widget);
         item.What = Item::Kind::Label;
-        if (item.Text != label->Text) item.Text.assign(label->Text);
+        text = &label->Text;
         // Text is rasterised at the label's unscaled size and the picture scaled with its
         // object, so a pressed button's shrink does not render its caption anew.
         item.FontPixels = static_cast<int>(std::lround(label->FontSize / k));
@@ -189,14 +199,13 @@ void SdlRenderer::Gather(const Widget& source, Kind kind, const Carried& at, con
         item.Alignment = label->Alignment;
         item.ScaleX = sx;
         item.ScaleY = sy;
-        if (item.Text.empty() || item.FontPixels <= 0 || sx <= 0 || sy <= 0) return;
+        if (text->empty() || item.FontPixels <= 0 || sx <= 0 || sy <= 0) return;
         // A text may spill out of its box; only one far off the screen is left out.
         const float margin = std::max({item.W, item.H, static_cast<float>(item.FontPixels) * 4});
         if (OffScreen(item.X, item.Y, item.W, item.H, margin, view.Screen)) return;
     } else {
         const auto* texture = static_cast<const Texture*>(widget);
         item.What = Item::Kind::Texture;
-        item.Text.clear();
         item.Pixels = texture->Pixels().data();
         item.PixelWidth = texture->PixelWidth();
         item.PixelHeight = texture->PixelHeight();
@@ -211,7 +220,30 @@ void SdlRenderer::Gather(const Widget& source, Kind kind, const Carried& at, con
         item.ClipLeft = at.ClipLeft;
         item.ClipRight = at.ClipRight;
     }
-    ++_count;  // kept: the next one goes after it
+    // Kept: written over the one the last Collect kept in this place, whose text keeps its buffer.
+    if (widget->Depth < _lastDepth) _inOrder = false;
+    _lastDepth = widget->Depth;
+    if (_count == _gathered.size()) {
+        _gathered.emplace_back();
+        _depths.push_back(widget->Depth);
+        _sameAsLast = false;
+    } else if (_depths[_count] != widget->Depth) {
+        _depths[_count] = widget->Depth;
+        _sameAsLast = false;
+    }
+    Item& slot = _gathered[_count++];
+    std::string held;
+    held.swap(slot.Text);
+    const bool sameText = text ? held == *text : held.empty();
+    if (!(sameText && slot == item)) {
+        _sameAsLast = false;
+        slot = item;
+        if (!sameText) {
+            if (text) held.assign(*text);
+            else held.clear();
+        }
+    }
+    slot.Text.swap(held);
 }
 
 // Where an item may put pixels: its box (a label's text may spill out of it a little, and
@@ -313,6 +345,7 @@ void SdlRenderer::Draw() {
         return true;
     });
     _drawn = _items;
+    _matchesDrawn = true;
     _forced = false;
 }
 

@@ -48,7 +48,11 @@ public:
     // picture over the whole target hides is not drawn.
     void Draw();
     // The next Collect reports a change (the window was exposed or resized).
-    void Invalidate() { _drawn.clear(); _forced = true; }
+    void Invalidate() {
+        _drawn.clear();
+        _matchesDrawn = false;
+        _forced = true;
+    }
     // For a target that keeps its pixels between presents (SDL's software renderer of a
     // window): a Draw that follows one of the same things redraws only the part of the screen
     // where something changed (a timer ticking), the rest left as it is.
@@ -127,7 +131,13 @@ private:
     SpriteSheet _sprites;
     TextRenderer _texts;
     std::vector<Item> _items;
-    size_t _count = 0;  // the items Collect has kept so far
+    std::vector<Item> _gathered;  // _items in scene order, before the sort by depth
+    std::vector<int> _depths;     // the Depth of each gathered item's widget
+    size_t _count = 0;            // the items Collect has gathered so far
+    bool _sameAsLast = true;      // every item gathered so far is the one the last Collect gathered there
+    bool _inOrder = true;      // the items kept so far are in depth order
+    int _lastDepth = 0;
+    bool _matchesDrawn = false;  // the items equal what the last Draw drew
     std::vector<Item> _drawn;
     std::vector<DrawnText> _drawnTexts;
     bool _forced = true;

@@ -235,6 +235,26 @@ TEST_F(SdlRendererTest, TheListChangesOnlyWhenTheScreenDoes) {
     EXPECT_TRUE(renderer->Collect(scene));
 }
 
+// A change is told against what was drawn last: it stays told until it is drawn, one undone
+// before that is none, and a change of depth alone is one.
+TEST_F(SdlRendererTest, AChangeIsToldUntilDrawnAndOneUndoneBeforeThatIsNone) {
+    Sprite& back = AddSprite("Back", "White", {0, 0, 0}, 40, 40);
+    Sprite& front = AddSprite("Front", "White", {10, 0, 0}, 40, 40, Red);
+    Render();
+    front.SpriteName = "Frame";
+    EXPECT_TRUE(renderer->Collect(scene));
+    EXPECT_TRUE(renderer->Collect(scene));  // not drawn yet
+    front.SpriteName = "White";
+    EXPECT_FALSE(renderer->Collect(scene));  // what the screen shows again
+    back.Depth = 1;
+    EXPECT_TRUE(renderer->Collect(scene));
+    EXPECT_TRUE(renderer->Collect(scene));
+    renderer->Draw();
+    EXPECT_FALSE(renderer->Collect(scene));
+    ASSERT_EQ(renderer->Items().size(), 2u);
+    EXPECT_EQ(renderer->Items()[1].Source, static_cast<const Widget*>(&back));  // now on top
+}
+
 class LabelDrawing : public SdlRendererTest {
 protected:
     void SetUp() override {
