@@ -171,7 +171,9 @@ int WindowHost::Run() {
     SDL_ShowWindow(window);
     const char* firstFrame = std::getenv("VELMORA_FIRST_FRAME");
     bool presented = false, stop = false;
+    SdlAudio* sound = nullptr;  // the session's, once the first frame is up
     auto pump = [&] {
+        if (sound) sound->RestWhenSilent();
         SDL_Event event;
         while (SDL_PollEvent(&event)) input.Handle(event);
         notifications.ShowDue();  // also while minimised or without focus
@@ -200,7 +202,10 @@ int WindowHost::Run() {
             ReportFirstFrame();
             stop = std::strcmp(firstFrame, "exit") == 0;
         }
-        if (!stop) session.ReplaceAudio(std::make_unique<SdlAudio>());
+        if (stop) return;
+        auto audio = std::make_unique<SdlAudio>();
+        sound = audio.get();
+        session.ReplaceAudio(std::move(audio));
     };
     Application(scene).Run(pump, render);
     notifications.HandOver();

@@ -101,6 +101,10 @@ public:
     bool IsMuted() const override;
     void SetPaused(bool paused) override;
     bool IsPaused() const override;
+    // Once a frame: when the last sound has ended, SDL's sound thread waits without waking
+    // until the next one starts.
+    void RestWhenSilent();
+    bool IsResting() const;  // the sound thread is held: nothing plays or is paused
 
 private:
     struct State;

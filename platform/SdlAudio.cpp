@@ -31,12 +31,30 @@ struct SdlAudio::State {
     bool muted = false;
     bool paused = false;
     uint64_t pausedAtMs = 0;
+    // While nothing is heard the game keeps one extra hold on the device's lock: SDL's thread
+    // waits on it instead of waking 21 times a second to write silence, and goes on at once
+    // when a sound is added and the hold let go.
+    bool resting = false;
     std::map<std::string, std::optional<Clip>, std::less<>> clips;
     // The track last started, so that the silent case still knows when it would end.
     bool musicStarted = false;
     bool musicLoops = false;
     double musicLength = 0;
     uint64_t musicStartMs = 0;
+
+    // Under the device's lock: takes or lets go of the extra hold for what the mixer now does.
+    void Rest() {
+        const bool idle = mixer->Idle();
+        if (idle == resting) return;
+        resting = idle;
+        if (idle) SDL_LockAudioDevice(device);
+        else SDL_UnlockAudioDevice(device);
+    }
+
+    void Unlock() {
+        Rest();
+        SDL_UnlockAudioDevice(device);
+    }
 
     static void Callback(void* self, Uint8* out, int length) {
         static_cast<State*>(self)->mixer->Mix(out, length);
@@ -88,11 +106,14 @@ SdlAudio::SdlAudio(std::string assetsDir) : _state(std::make_unique<State>()) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    SDL_LockAudioDevice(_state->device);
+    _state->Unlock();
     SDL_PauseAudioDevice(_state->device, 0);
 }
 
 SdlAudio::~SdlAudio() {
     if (_state->device == 0) return;
+    if (_state->resting) SDL_UnlockAudioDevice(_state->device);  // the thread must see it closes
     SDL_CloseAudioDevice(_state->device);  // the callback has stopped when this returns
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -112,7 +133,7 @@ void SdlAudio::PlayEffect(std::string_view name, float volume) {
     if (sound == nullptr) return;
     SDL_LockAudioDevice(_state->device);
     const bool played = _state->mixer->PlayEffect(*sound, volume);
-    SDL_UnlockAudioDevice(_state->device);
+    _state->Unlock();
     if (!played) DebugLog::Warning("No free sound channel for " + std::string(name));
 }
 
@@ -124,7 +145,7 @@ void SdlAudio::PlayMusic(std::string_view name, bool loop) {
     if (const AudioMixer::Sound* sound = _state->Sound(*clip)) {
         SDL_LockAudioDevice(_state->device);
         _state->mixer->PlayMusic(*sound, loop);
-        SDL_UnlockAudioDevice(_state->device);
+        _state->Unlock();
     }
     _state->musicStarted = true;
     _state->musicLoops = loop;
@@ -135,7 +156,7 @@ void SdlAudio::StopMusic() {
     if (_state->device != 0) {
         SDL_LockAudioDevice(_state->device);
         _state->mixer->StopMusic();
-        SDL_UnlockAudioDevice(_state->device);
+        _state->Unlock();
     }
     _state->musicStarted = false;
 }
@@ -182,8 +203,16 @@ void SdlAudio::SetPaused(bool paused) {
     if (_state->device == 0) return;
     SDL_LockAudioDevice(_state->device);
     _state->mixer->SetPaused(paused);
-    SDL_UnlockAudioDevice(_state->device);
+    _state->Unlock();
 }
+
+void SdlAudio::RestWhenSilent() {
+    if (_state->device == 0 || _state->resting) return;
+    SDL_LockAudioDevice(_state->device);
+    _state->Unlock();
+}
+
+bool SdlAudio::IsResting() const { return _state->resting; }
 
 bool SdlAudio::IsPaused() const { return _state->paused; }
 

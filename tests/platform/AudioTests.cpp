@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -246,6 +248,46 @@ TEST_F(AudioTest, SdlAudioWithoutASoundDeviceIsSilentButKeepsTime) {
     EXPECT_TRUE(audio.IsMusicPlaying());
     audio.StopMusic();
     EXPECT_FALSE(audio.IsMusicPlaying());
+}
+
+TEST_F(AudioTest, SdlAudioHoldsItsThreadOnlyWhileNothingIsHeard) {
+    ScopedAudioDriver driver("dummy");
+    WriteWav(_assets / "audio" / "Tick.wav", {.frames = 800});  // 0.1 s
+    SdlAudio audio(_assets.string());
+    ASSERT_TRUE(audio.IsOpen());
+    EXPECT_TRUE(audio.IsResting());
+    struct Step {
+        const char* what;
+        std::function<void()> action;
+        bool resting;
+    };
+    const Step steps[] = {
+        {"music starts", [&] { audio.PlayMusic("Audio/Hymn", true); }, false},
+        {"paused", [&] { audio.SetPaused(true); }, true},
+        {"a tap while paused is not heard", [&] { audio.PlayEffect("Audio/Buy"); }, true},
+        {"resumed", [&] { audio.SetPaused(false); }, false},
+        {"muted music still moves on", [&] { audio.SetMuted(true); }, false},
+        {"music stops", [&] { audio.StopMusic(); }, true},
+        {"unmuted", [&] { audio.SetMuted(false); }, true},
+        {"a tap", [&] { audio.PlayEffect("Audio/Buy"); }, false},
+    };
+    for (const Step& step : steps) {
+        step.action();
+        EXPECT_EQ(audio.IsResting(), step.resting) << step.what;
+    }
+    // A held thread goes on as soon as a track starts and plays it to its end.
+    audio.StopMusic();
+    audio.RestWhenSilent();
+    audio.PlayMusic("Audio/Tick", false);
+    for (int i = 0; i < 1000 && audio.IsMusicPlaying(); ++i) SDL_Delay(10);
+    EXPECT_FALSE(audio.IsMusicPlaying());
+    for (int i = 0; i < 1000 && !audio.IsResting(); ++i) {  // the tap's sound ends as well
+        audio.RestWhenSilent();
+        SDL_Delay(10);
+    }
+    EXPECT_TRUE(audio.IsResting());
+    audio.RestWhenSilent();  // a second hold is not taken: the device still closes
+    EXPECT_TRUE(audio.IsResting());
 }
 
 }  // namespace
