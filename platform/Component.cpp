@@ -11,8 +11,6 @@
 
 namespace velmora {
 
-Scene& Component::GetScene() const { return _object->GetScene(); }
-
 void Component::WantsUpdate(bool wanted) {
     if (_updateUnwanted == !wanted) return;
     _updateUnwanted = !wanted;

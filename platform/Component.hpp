@@ -21,7 +21,7 @@ public:
     bool Enabled = true;
 
     SceneObject& Object() const { return *_object; }
-    Scene& GetScene() const;
+    Scene& GetScene() const { return *_scene; }
     // Enabled and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
     // The first component of type T on the same object (this one included), or nullptr.
@@ -62,6 +62,7 @@ private:
     friend class Scene;
     friend class SdlRenderer;
     SceneObject* _object = nullptr;
+    Scene* _scene = nullptr;  // its object's, which never changes: read every frame by most Updates
     bool _awoken = false;
     bool _started = false;
     bool _noUpdate = false;  // its type keeps the empty Update

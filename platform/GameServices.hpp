@@ -93,6 +93,8 @@ private:
     PlayGamesClientConfiguration _config;
 };
 
+class LocalGameServices;
+
 class IGameServices {
 public:
     using BoolCallback = std::function<void(bool)>;
@@ -101,6 +103,8 @@ public:
     using ReadCallback = std::function<void(SavedGameRequestStatus, const std::vector<uint8_t>&)>;
 
     virtual ~IGameServices() = default;
+    // The in-game services, or nullptr for any other: asked every frame, cheaper than a cast.
+    virtual LocalGameServices* AsLocal() { return nullptr; }
 
     // Sign-in and activation.
     virtual bool IsAuthenticated() const = 0;

@@ -55,7 +55,7 @@ std::string OneField(std::string text) {
     return text;
 }
 
-LocalGameServices* Local() { return dynamic_cast<LocalGameServices*>(&CurrentGameServices()); }
+LocalGameServices* Local() { return CurrentGameServices().AsLocal(); }
 
 }  // namespace
 

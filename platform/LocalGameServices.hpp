@@ -34,6 +34,8 @@ public:
     static constexpr std::string_view SignInKey = "GameServices.SignIn";
     static constexpr std::string_view SlotLimitKey = "GameServices.SlotLimit";
 
+    LocalGameServices* AsLocal() override { return this; }
+
     enum class Call { SignIn, Select, Open, Read, Commit, Achievement, Score };
     static std::optional<Call> ParseCall(std::string_view name);
     enum class Screen { None, Picker, Achievements, Leaderboards };

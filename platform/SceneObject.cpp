@@ -71,6 +71,7 @@ void SceneObject::SetWorldPosition(Vector3 world) {
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._object = this;
+    c._scene = _scene;
     _components.push_back(std::move(component));
     _scene->ComponentAdded(c);
     return c;

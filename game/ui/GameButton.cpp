@@ -25,7 +25,10 @@ Sprite* GameButton::GetSprite() {
     return _sprite;
 }
 
-Collider* GameButton::GetCollider() const { return GetComponent<Collider>(); }
+Collider* GameButton::GetCollider() const {
+    if (_collider == nullptr) _collider = GetComponent<Collider>();
+    return _collider;
+}
 
 bool GameButton::GetEnabled() const {
     const Collider* collider = GetCollider();

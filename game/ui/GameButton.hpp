@@ -70,6 +70,8 @@ private:
     velmora::Color _color{0, 0, 0, 0};
     bool _down = false;
     velmora::Sprite* _sprite = nullptr;
+    // Found once: a component is never taken off its object, and one added later comes after it.
+    mutable Collider* _collider = nullptr;
     Vector3 _click;
     int _count = 0;
     DateTime _timed;

@@ -55,6 +55,7 @@ void AdDisplay::Withdraw(const void* source) {
     }
     std::lock_guard lock(_bannerMutex);
     std::erase_if(_banners, [source](const Banner& b) { return b.Source == source; });
+    _anyBanner = !_banners.empty();
 }
 
 void AdDisplay::SetBanner(const void* source, const void* banner, const std::string& network, bool visible) {
@@ -62,9 +63,11 @@ void AdDisplay::SetBanner(const void* source, const void* banner, const std::str
     auto it = std::find_if(_banners.begin(), _banners.end(), [banner](const Banner& b) { return b.Id == banner; });
     if (visible && it == _banners.end()) _banners.push_back({source, banner, network});
     if (!visible && it != _banners.end()) _banners.erase(it);
+    _anyBanner = !_banners.empty();
 }
 
 std::string AdDisplay::BannerNetwork() const {
+    if (!_anyBanner) return {};  // read every frame: no lock while no banner is up
     std::lock_guard lock(_bannerMutex);
     return _banners.empty() ? std::string() : _banners.front().Network;
 }
@@ -76,6 +79,7 @@ void AdDisplay::Reset() {
     _elapsed = 0;
     std::lock_guard lock(_bannerMutex);
     _banners.clear();
+    _anyBanner = false;
 }
 
 }  // namespace velmora

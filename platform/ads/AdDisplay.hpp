@@ -4,6 +4,7 @@
 // any thread (a network shows a banner when its load ends, on the network's thread). A full-screen ad counts down on game time (Advance); an
 // interstitial can be closed once its countdown is over, a rewarded video at any time, and
 // closing it before the end skips it. The AdScreen component draws this state.
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -64,6 +65,7 @@ private:
     bool _ended = false;
     double _elapsed = 0;
     std::vector<Banner> _banners;
+    std::atomic<bool> _anyBanner{false};  // !_banners.empty(), set under _bannerMutex
 };
 
 }  // namespace velmora

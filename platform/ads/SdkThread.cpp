@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <limits>
 #include <vector>
 
 #include "platform/DebugLog.hpp"
@@ -12,6 +13,20 @@ namespace velmora {
 namespace {
 
 std::atomic<double> g_clock{0};
+// No queued piece on any SDK thread is due before this SDK time. Raised only by AdvanceClock
+// while it holds every thread's lock; lowered by each Post under its thread's lock.
+std::atomic<double> g_earliest{std::numeric_limits<double>::infinity()};
+
+// Pieces running now on all SDK threads, and pieces ever started; both changed under the
+// running thread's lock.
+std::atomic<int> g_running{0};
+std::atomic<uint64_t> g_started{0};
+
+void LowerEarliest(double due) {
+    double seen = g_earliest.load();
+    while (due < seen && !g_earliest.compare_exchange_weak(seen, due)) {
+    }
+}
 
 struct Registry {
     std::mutex mutex;
@@ -54,7 +69,9 @@ void SdkThread::Post(double delay, std::function<void()> work) {
     {
         std::lock_guard lock(_mutex);
         if (_stop) return;
-        _queue.emplace(std::make_pair(Now() + std::max(0.0, delay), _next++), std::move(work));
+        const double due = Now() + std::max(0.0, delay);
+        _queue.emplace(std::make_pair(due, _next++), std::move(work));
+        LowerEarliest(due);
     }
     _wake.notify_all();
 }
@@ -80,6 +97,8 @@ void SdkThread::Run() {
         if (_stop) break;
         auto node = _queue.extract(_queue.begin());
         _running = true;
+        ++g_started;
+        ++g_running;
         lock.unlock();
         try {
             node.mapped()();
@@ -90,6 +109,7 @@ void SdkThread::Run() {
         }
         lock.lock();
         _running = false;
+        --g_running;
         _idle.notify_all();
     }
     _running = false;
@@ -100,19 +120,35 @@ double SdkThread::Now() { return g_clock.load(); }
 
 void SdkThread::AdvanceClock(double now) {
     const double before = g_clock.exchange(now);
+    // Nothing becomes due and nothing seen as due can stop being so: no lock is taken. A Post
+    // racing with this lowers g_earliest after the clock moved, so its thread reads the new time.
+    if (now >= before && g_earliest.load() > now) return;
     Registry& r = Threads();
     std::lock_guard lock(r.mutex);
+    // Every thread stays locked until the new bound is stored, so no Post can slip under it.
+    std::vector<std::unique_lock<std::mutex>> held;
+    held.reserve(r.threads.size());
+    double earliest = std::numeric_limits<double>::infinity();
     for (SdkThread* t : r.threads) {
         // Taken so that a thread between its check and its wait cannot miss the wake-up.
-        std::lock_guard inner(t->_mutex);
+        held.emplace_back(t->_mutex);
         // Woken only where the new time changes what its wait looks at: every frame moves the
         // clock, and waking idle threads for nothing 30 times a second costs more than the game.
-        if (!t->_queue.empty() && t->_queue.begin()->first.first <= now) t->_wake.notify_all();
+        if (!t->_queue.empty()) {
+            const double due = t->_queue.begin()->first.first;
+            if (due <= now) t->_wake.notify_all();
+            earliest = std::min(earliest, due);
+        }
         if (now < before) t->_idle.notify_all();  // work seen as due may no longer be
     }
+    g_earliest.store(earliest);
 }
 
 void SdkThread::SettleAll() {
+    // Called every frame: when nothing runs and nothing queued is due, and no piece started
+    // meanwhile, every thread is idle already and no lock is taken.
+    const uint64_t started = g_started.load();
+    if (g_running.load() == 0 && g_earliest.load() > Now() && g_started.load() == started) return;
     Registry& r = Threads();
     std::lock_guard lock(r.mutex);
     bool settled = false;
