@@ -1,21 +1,40 @@
 #include "game/ads/AdBannerSpace.hpp"
 
+#include <cmath>
+
 #include "game/ads/Ads.hpp"
+#include "game/ui/ScreenManager.hpp"
+#include "platform/Anchor.hpp"
 #include "platform/FieldTable.hpp"
+#include "platform/Scene.hpp"
+#include "platform/UIRoot.hpp"
 #include "platform/ads/AdDisplay.hpp"
 
 namespace velmora {
 
 void AdBannerSpace::Update() {
     bool banner = !AdDisplay::Instance().BannerNetwork().empty();
-    if (Ads == nullptr || banner == _raised) return;
+    const Scene& scene = GetScene();
+    const int shape = scene.ScreenHeight() > 0
+                          ? ScreenManager::DesignHeightFor(static_cast<float>(scene.ScreenWidth()) / static_cast<float>(scene.ScreenHeight()))
+                          : 0;
+    if (Ads == nullptr || (banner == _raised && shape == _height)) return;
     _raised = banner;
+    _height = shape;
+    if (UIRoot != nullptr && shape > 0)
+        UIRoot->DesignHeight = banner ? static_cast<int>(std::lround(static_cast<float>(shape) / (1.0f - Offset))) : shape;
+    if (Center != nullptr) {
+        Center->RelativeOffset = Vector3{0, banner ? Offset * 0.5f : 0.0f, 0};
+        Center->Apply();
+    }
     Ads->SetBottomOffset(banner ? Offset : 0.0f);
 }
 
 void AdBannerSpace::Describe(FieldTable<AdBannerSpace>& f) {
     f.Field("Ads", &AdBannerSpace::Ads);
     f.Field("Offset", &AdBannerSpace::Offset);
+    f.Field("UIRoot", &AdBannerSpace::UIRoot);
+    f.Field("Center", &AdBannerSpace::Center);
 }
 
 }  // namespace velmora

@@ -1,24 +1,32 @@
 #pragma once
 // The scene's use of Ads::SetBottomOffset: while a network's banner is on screen, the bottom
 // part of the UI is raised by Offset (a fraction of the screen's height) so the strip covers
-// nothing; without a banner it goes back down.
+// nothing; without a banner it goes back down. The game is laid out to the whole screen's
+// height, so with a strip up the screen is also made taller in UI units by Offset (everything a
+// little smaller) and the centre goes up by half the strip: the game fits above the strip as it
+// fits a screen without one.
 #include "platform/Component.hpp"
 
 namespace velmora {
 
 class Ads;
+class Anchor;
+class UIRoot;
 template <class T> class FieldTable;
 
 class AdBannerSpace : public Component {
 public:
     velmora::Ads* Ads = nullptr;
     float Offset = 0.075f;
+    velmora::UIRoot* UIRoot = nullptr;
+    Anchor* Center = nullptr;
 
     void Update() override;
     static void Describe(FieldTable<AdBannerSpace>& f);
 
 private:
     bool _raised = false;
+    int _height = 0;  // the design height this frame's screen gets from its shape
 };
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Anchor.hpp"
 #include "platform/FieldTable.hpp"
 #include "platform/Scene.hpp"
 #include "platform/SceneObject.hpp"
@@ -22,10 +23,11 @@ void TallSpread::Update() {
     const Scene& scene = GetScene();
     const float height = static_cast<float>(scene.ScreenHeight()) * scene.UnitsPerPixel();
     const float raised = Navigation != nullptr ? Navigation->LocalPosition.y : 0;
-    const float key = height * 1000 + raised;
+    const float banner = Bottom != nullptr ? Bottom->RelativeOffset.y * height : 0;
+    const float key = height * 1000 + raised + banner * 7;
     if (std::fabs(key - _applied) < 1e-3f) return;
     _applied = key;
-    const float extra = std::max(0.0f, height - DesignHeight) * 0.5f;
+    const float extra = std::max(0.0f, height - banner - DesignHeight) * 0.5f;
     const float top = AreaTop + extra, bottom = std::min(AreaBottom - extra + raised, AreaBottom);
     const float k = (top - bottom) / (AreaTop - AreaBottom);
     for (const Card& card : _cards) card.Object->LocalPosition.y = bottom + (card.Y - AreaBottom) * k;
@@ -34,6 +36,7 @@ void TallSpread::Update() {
 void TallSpread::Describe(FieldTable<TallSpread>& f) {
     f.Field("Groups", &TallSpread::Groups);
     f.Field("Navigation", &TallSpread::Navigation);
+    f.Field("Bottom", &TallSpread::Bottom);
 }
 
 }  // namespace velmora

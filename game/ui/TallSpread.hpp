@@ -11,6 +11,8 @@
 
 namespace velmora {
 
+class Anchor;
+
 class SceneObject;
 template <class T> class FieldTable;
 
@@ -22,6 +24,7 @@ public:
 
     std::vector<SceneObject*> Groups;
     SceneObject* Navigation = nullptr;  // raised on very tall screens (ScreenManager)
+    Anchor* Bottom = nullptr;           // raised over an ad banner (its share is not spread)
 
     void Start() override;
     void Update() override;

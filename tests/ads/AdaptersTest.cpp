@@ -18,6 +18,7 @@
 #include "game/state/Profile.hpp"
 #include "platform/ads/AdDisplay.hpp"
 #include "platform/Anchor.hpp"
+#include "platform/UIRoot.hpp"
 #include "platform/ads/AdScreen.hpp"
 #include "tests/ads/AdsFixture.hpp"
 
@@ -273,11 +274,14 @@ TEST_F(AdaptersTest, InTheGameAPlayerWatchesTheVideoToTheEndAndIsPaid) {
     auto& screen = Get<AdScreen>("AdScreen");
     Run(3);
     ASSERT_TRUE(Ads::IsReady());
-    // The banner strip is up and the bottom of the UI has made room for it: the bottom edge of
-    // the 1100-unit-high screen (-550) raised by 7.5 % of it.
+    // The banner strip is up and the UI has made room for it: the screen is now 1189 units high
+    // (1100 fit above the strip), its bottom edge (-594.5) raised by 7.5 % of that, and the
+    // centre up by half of it.
     EXPECT_TRUE(screen.Banner->ActiveSelf());
     EXPECT_EQ(screen.BannerTitle->GetText(), "AdMob");
-    EXPECT_NEAR(Get<Anchor>("AnchorBottom").Object().WorldPosition().y, -467.5f, 0.01f);
+    EXPECT_EQ(Get<UIRoot>("UI Root").DesignHeight, 1189);
+    EXPECT_NEAR(Get<Anchor>("AnchorBottom").Object().WorldPosition().y, -505.325f, 0.01f);
+    EXPECT_NEAR(Get<Anchor>("AnchorCenter").Object().WorldPosition().y, 44.5875f, 0.01f);
     Get<Ads>("Ads").ShowAdVideo();
     Run(0.1);
     EXPECT_TRUE(screen.Screen->ActiveSelf());

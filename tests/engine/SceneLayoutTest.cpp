@@ -11,6 +11,7 @@
 #include "game/ui/GameButton.hpp"
 #include "game/ui/TweenPanel.hpp"
 #include "platform/Collider.hpp"
+#include "platform/ads/AdDisplay.hpp"
 #include "tests/engine/GameFixture.hpp"
 
 namespace velmora::testing {
@@ -62,14 +63,22 @@ protected:
     }
 };
 
+// With an ad banner up the strip takes the bottom 7.5 % of the screen: the buttons lie above it.
 TEST_F(SceneLayoutTest, OnEveryPageTheButtonsLieOnTheScreenApart) {
-    for (auto [width, height] : {std::pair{450, 900}, std::pair{450, 975}, std::pair{450, 1100}, std::pair{600, 800}}) {
+    const int strip = 0;
+    for (bool banner : {false, true})
+    for (auto [width, height] : {std::pair{450, 900}, std::pair{450, 975}, std::pair{450, 1100}, std::pair{600, 800}, std::pair{1080, 2340}}) {
         LoadOn(width, height);
-        const Bounds screen = Screen();
+        if (banner) {
+            AdDisplay::Instance().SetBanner(&strip, &strip, "AdMob", true);
+            Frames(2);
+        }
+        Bounds screen = Screen();
+        if (banner) screen.Min.y += 0.075f * (screen.Max.y - screen.Min.y);
         const size_t pages = Get<Engine>("Engine").Pages.size();
         ASSERT_EQ(pages, 8u);
         for (size_t page = 0; page < pages; ++page) {
-            SCOPED_TRACE(::testing::Message() << width << "x" << height << ", page " << page);
+            SCOPED_TRACE(::testing::Message() << width << "x" << height << (banner ? " with a banner" : "") << ", page " << page);
             PutPage(page);
             const std::vector<Pressable> buttons = OnScreen();
             EXPECT_GT(buttons.size(), 8u);  // the tabs and the action button at least
@@ -81,6 +90,7 @@ TEST_F(SceneLayoutTest, OnEveryPageTheButtonsLieOnTheScreenApart) {
                     EXPECT_FALSE(Overlap(b, buttons[j].Box)) << buttons[i].Name << " overlaps " << buttons[j].Name;
             }
         }
+        if (banner) AdDisplay::Instance().SetBanner(&strip, &strip, "AdMob", false);
     }
 }
 
