@@ -15,7 +15,7 @@ void TallSpread::Start() {
     for (SceneObject* group : Groups)
         if (group != nullptr)
             for (SceneObject* card : group->Children()) _cards.push_back({card, card->LocalPosition.y});
-    _applied = -1;
+    _applied = Layout{};
     Update();
 }
 
@@ -24,9 +24,9 @@ void TallSpread::Update() {
     const float height = static_cast<float>(scene.ScreenHeight()) * scene.UnitsPerPixel();
     const float raised = Navigation != nullptr ? Navigation->LocalPosition.y : 0;
     const float banner = Bottom != nullptr ? Bottom->RelativeOffset.y * height : 0;
-    const float key = height * 1000 + raised + banner * 7;
-    if (std::fabs(key - _applied) < 1e-3f) return;
-    _applied = key;
+    const Layout layout{height, raised, banner};
+    if (layout == _applied) return;
+    _applied = layout;
     const float extra = std::max(0.0f, height - banner - DesignHeight) * 0.5f;
     const float top = AreaTop + extra, bottom = std::min(AreaBottom - extra + raised, AreaBottom);
     const float k = (top - bottom) / (AreaTop - AreaBottom);

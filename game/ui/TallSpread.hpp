@@ -36,7 +36,11 @@ private:
         float Y;  // as the scene placed it
     };
     std::vector<Card> _cards;
-    float _applied = -1;
+    // What the cards were last spread for: the screen's height, the raised navigation, the strip.
+    struct Layout {
+        float Height = -1, Raised = 0, Banner = 0;
+        bool operator==(const Layout&) const = default;
+    } _applied;
 };
 
 }  // namespace velmora
