@@ -389,7 +389,7 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
             auto* sprite = dynamic_cast<Sprite*>(r.C);
             if (!sprite) sprite = r.O->GetComponent<Sprite>();
             if (!sprite) throw ScriptError(name + " is not a sprite");
-            Print(name + "\t" + sprite->SpriteName + "\t" + FloatText(sprite->FillAmount));
+            Print(name + "\t" + sprite->SpriteName.Get() + "\t" + FloatText(sprite->FillAmount));
         } else {
             bool on;
             if (!r.C) {
@@ -643,7 +643,7 @@ std::string HeadlessHost::Dump() {
                     auto* collider = ro->GetComponent<Collider>();
                     if (label) out["labels"][name] = label->GetText();
                     else if (sprite) out["sprites"][name] = {{"name", sprite->SpriteName}, {"fill", std::stod(FloatText(sprite->FillAmount))}};
-                    else if (rc && collider) out["buttons"][name] = collider->Enabled;
+                    else if (rc && collider) out["buttons"][name] = collider->Enabled.Get();
                 }
             }
     }

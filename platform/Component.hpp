@@ -4,6 +4,8 @@
 // is caught by the scene, logged with the object and component name, and the game goes on.
 #include <string>
 
+#include "platform/Watched.hpp"
+
 namespace velmora {
 
 class Scene;
@@ -18,7 +20,7 @@ public:
 
     // A disabled component gets no Start, Update or OnApplicationPause; it still gets OnPress
     // (a widget decides itself whether a disabled state ignores a press).
-    bool Enabled = true;
+    Watched<bool> Enabled = true;
 
     SceneObject& Object() const { return *_object; }
     Scene& GetScene() const { return *_scene; }

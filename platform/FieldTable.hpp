@@ -23,6 +23,7 @@
 #include "platform/EnumNames.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Vector3.hpp"
+#include "platform/Watched.hpp"
 
 namespace velmora {
 
@@ -183,6 +184,14 @@ template <class V> struct FieldCodec<std::vector<V>> {
     }
 };
 
+template <class V> struct FieldCodec<Watched<V>> {
+    static void Read(Watched<V>& v, const nlohmann::json& j, const FieldContext& ctx) {
+        V value = v;
+        FieldCodec<V>::Read(value, j, ctx);
+        v = std::move(value);
+    }
+    static void Get(const Watched<V>& v, FieldValue& out) { FieldCodec<V>::Get(v.Get(), out); }
+};
 
 template <class T> class FieldTable {
 public:
@@ -193,7 +202,7 @@ public:
     void Field(std::string name, V C::*member) {
         FieldInfo info;
         info.Name = std::move(name);
-        info.IsEnum = std::is_enum_v<V>;
+        info.IsEnum = std::is_enum_v<typename UnwatchedType<V>::Type>;
         info.Read = [member](Component& c, const nlohmann::json& j, const FieldContext& ctx) {
             FieldCodec<V>::Read(static_cast<T&>(c).*member, j, ctx);
         };

@@ -58,7 +58,7 @@ std::vector<Label::Run> Label::ParseRuns(std::string_view text, velmora::Color b
     return runs;
 }
 
-std::vector<Label::Run> Label::Runs() const { return ParseRuns(Text, FinalColor()); }
+std::vector<Label::Run> Label::Runs() const { return ParseRuns(Text.Get(), FinalColor()); }
 
 std::string Label::StripTags(std::string_view text) {
     std::string out;

@@ -15,13 +15,13 @@ enum class TextAlignment { Left, Center, Right };
 
 class Label : public Widget, public ITextLabel {
 public:
-    std::string Text;
+    Watched<std::string> Text;
     std::string Key;  // a localization key ("%Подсказка%"); empty: the text is as set
-    float FontSize = 30;
-    TextAlignment Alignment = TextAlignment::Center;
+    Watched<float> FontSize = 30;
+    Watched<TextAlignment> Alignment = TextAlignment::Center;
     // The lines the text may take: 0, as many as the box's height holds (a text too big
     // shrinks down to a floor, then wraps); 1 for a figure, which shrinks on and never wraps.
-    int MaxLines = 0;
+    Watched<int> MaxLines = 0;
 
     const std::string& GetText() const override { return Text; }
     void SetText(std::string text) override { Text = std::move(text); }

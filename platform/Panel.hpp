@@ -11,8 +11,8 @@ template <class T> class FieldTable;
 
 class Panel : public Component {
 public:
-    float Alpha = 1;
-    float ClipWidth = 0;
+    Watched<float> Alpha = 1;
+    Watched<float> ClipWidth = 0;
 
     static void Describe(FieldTable<Panel>& f);
 };

@@ -46,11 +46,11 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
 }
 
 Vector3 SceneObject::WorldScale() const {
-    return _parent ? Vector3::Scale(_parent->WorldScale(), LocalScale) : LocalScale;
+    return _parent ? Vector3::Scale(_parent->WorldScale(), LocalScale) : LocalScale.Get();
 }
 
 Vector3 SceneObject::WorldPosition() const {
-    return _parent ? _parent->TransformPoint(LocalPosition) : LocalPosition;
+    return _parent ? _parent->TransformPoint(LocalPosition) : LocalPosition.Get();
 }
 
 Vector3 SceneObject::TransformPoint(Vector3 local) const {

@@ -10,6 +10,7 @@
 
 #include "platform/Component.hpp"
 #include "platform/Vector3.hpp"
+#include "platform/Watched.hpp"
 
 namespace velmora {
 
@@ -38,8 +39,8 @@ public:
     // True for this object's descendants (not for itself).
     bool IsChildOf(const SceneObject& ancestor) const;
 
-    Vector3 LocalPosition;
-    Vector3 LocalScale{1, 1, 1};
+    Watched<Vector3> LocalPosition;
+    Watched<Vector3> LocalScale = Vector3{1, 1, 1};
     Vector3 WorldPosition() const;
     Vector3 WorldScale() const;
     void SetWorldPosition(Vector3 world);

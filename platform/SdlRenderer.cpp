@@ -61,11 +61,17 @@ SdlRenderer::Kind SdlRenderer::KindOf(const Component& component) {
 bool SdlRenderer::Collect(const Scene& scene) {
     // The items of the last Collect are written over in place, so that their texts keep their
     // buffers: an idle frame gathers the same things, allocates nothing and copies nothing.
+    // Nothing drawn changed since the last Collect (no watched field written a new value, the
+    // same tree and screen): it would gather the same list again.
+    const float unitsPerPixel = scene.UnitsPerPixel();
+    const Seen seen{DrawnChanges::Count, scene.TreeVersion(), scene.ScreenWidth(), scene.ScreenHeight(), unitsPerPixel};
+    if (!_forced && seen == _seen) return !_matchesDrawn;
+    _seen = seen;
     _count = 0;
     _sameAsLast = true;
     _inOrder = true;
     _lastDepth = INT_MIN;
-    const View view{scene, scene.UnitsPerPixel(), static_cast<float>(scene.ScreenWidth()) * 0.5f,
+    const View view{scene, unitsPerPixel, static_cast<float>(scene.ScreenWidth()) * 0.5f,
                     static_cast<float>(scene.ScreenHeight()) * 0.5f};
     if (_nodesVersion != scene.TreeVersion()) MakeNodes(scene);
     // Depth-first in scene order, carrying the world position, the world scale and the product
@@ -180,8 +186,8 @@ void SdlRenderer::Gather(const Widget& source, Kind kind, const Carried& at, con
     if (kind == Kind::Sprite) {
         const auto* sprite = static_cast<const Sprite*>(widget);
         item.What = Item::Kind::Sprite;
-        text = &sprite->SpriteName;
-        item.Fill = std::clamp(sprite->FillAmount, 0.0f, 1.0f);
+        text = &sprite->SpriteName.Get();
+        item.Fill = std::clamp(sprite->FillAmount.Get(), 0.0f, 1.0f);
         item.ScaleX = sx / k;
         item.ScaleY = sy / k;
         if (text->empty() || item.Fill <= 0 || item.W < 0.5f || item.H < 0.5f) return;
@@ -189,7 +195,7 @@ void SdlRenderer::Gather(const Widget& source, Kind kind, const Carried& at, con
     } else if (kind == Kind::Label) {
         const auto* label = static_cast<const Label*>(widget);
         item.What = Item::Kind::Label;
-        text = &label->Text;
+        text = &label->Text.Get();
         // Text is rasterised at the label's unscaled size and the picture scaled with its
         // object, so a pressed button's shrink does not render its caption anew.
         item.FontPixels = static_cast<int>(std::lround(label->FontSize / k));

@@ -158,6 +158,14 @@ private:
     std::vector<Part> _parts;
     std::vector<Carried> _carried;
     uint64_t _nodesVersion = 0;
+    // What the last Collect gathered from: the count of watched changes, the tree, the screen.
+    struct Seen {
+        uint64_t Changes = 0, Tree = 0;
+        int Width = -1, Height = -1;
+        float UnitsPerPixel = 0;
+        friend bool operator==(const Seen&, const Seen&) = default;
+    };
+    Seen _seen;
 };
 
 }  // namespace velmora

@@ -9,8 +9,8 @@ namespace velmora {
 
 class Sprite : public Widget {
 public:
-    std::string SpriteName;
-    float FillAmount = 1;
+    Watched<std::string> SpriteName;
+    Watched<float> FillAmount = 1;
 
     static void Describe(FieldTable<Sprite>& f);
 };

@@ -27,6 +27,7 @@ void Texture::SetPicture(const Picture& picture) {
     // A new buffer, never the old one reused: the renderer uploads again when the address changes.
     std::vector<uint8_t> pixels = picture.Rgba;
     _pixels = std::move(pixels);
+    ++DrawnChanges::Count;
 }
 
 void Texture::Awake() {

@@ -9,7 +9,7 @@ namespace velmora {
 
 float TweenAlpha::CurrentAlpha(const SceneObject& object) {
     if (const Panel* panel = object.GetComponent<Panel>()) return panel->Alpha;
-    if (const Widget* widget = TweenColor::ColorTarget(object)) return widget->Tint.a;
+    if (const Widget* widget = TweenColor::ColorTarget(object)) return widget->Tint->a;
     return 1;
 }
 
@@ -28,7 +28,7 @@ void TweenAlpha::Sample(float factor) {
     if (Panel* panel = Object().GetComponent<Panel>())
         panel->Alpha = alpha;
     else if (Widget* widget = TweenColor::ColorTarget(Object()))
-        widget->Tint.a = alpha;
+        widget->Tint.Set(&Color::a, alpha);
 }
 
 void TweenAlpha::Describe(FieldTable<TweenAlpha>& f) {

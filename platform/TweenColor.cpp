@@ -18,7 +18,7 @@ TweenColor& TweenColor::Begin(SceneObject& object, float duration, Color target)
     if (!tween) tween = &object.AddComponent<TweenColor>();
     tween->OnFinished.clear();
     Widget* widget = ColorTarget(object);
-    tween->From = widget ? widget->Tint : target;
+    tween->From = widget ? widget->Tint.Get() : target;
     tween->To = target;
     tween->Restart(duration);
     return *tween;

@@ -10,11 +10,11 @@ template <class T> class FieldTable;
 
 class Widget : public Component {
 public:
-    Color Tint;
-    float Width = 100;
-    float Height = 100;
+    Watched<Color> Tint;
+    Watched<float> Width = 100;
+    Watched<float> Height = 100;
     // Drawn above widgets of a lower depth; equal depths draw in scene order (later on top).
-    int Depth = 0;
+    Watched<int> Depth = 0;
 
     // The tint with the alpha of every Panel on this object and above it multiplied in.
     Color FinalColor() const;

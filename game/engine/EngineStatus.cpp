@@ -191,7 +191,7 @@ void Engine::ShowPage(int index) {
     if (index < 0 || index >= count || Pages[static_cast<size_t>(index)] == nullptr) return;
     if (ActionButton != nullptr && ActionButton->State == ActionButtonState::Buy) ActionButton->Switch(ActionButtonState::Theft);
     SceneObject* first = Pages.front();
-    const float y = first != nullptr ? first->LocalPosition.y : 0;
+    const float y = first != nullptr ? first->LocalPosition->y : 0;
     const TweenPosition* firstTween = first != nullptr ? first->GetComponent<TweenPosition>() : nullptr;
     const Easing curve = firstTween != nullptr ? firstTween->Curve : Easing::Linear;
     const bool forward = _index < index;

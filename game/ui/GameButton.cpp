@@ -55,7 +55,7 @@ velmora::Color GameButton::GetColor() {
 void GameButton::PickColor() {
     // The sprite's tint, else the texture's, else the label's; white with none of them.
     const Widget* widget = TweenColor::ColorTarget(Object());
-    _color = widget != nullptr ? widget->Tint : velmora::Color{1, 1, 1, 1};
+    _color = widget != nullptr ? widget->Tint.Get() : velmora::Color{1, 1, 1, 1};
 }
 
 void GameButton::Awake() { PickColor(); }

@@ -14,7 +14,7 @@ void TallSpread::Start() {
     _cards.clear();
     for (SceneObject* group : Groups)
         if (group != nullptr)
-            for (SceneObject* card : group->Children()) _cards.push_back({card, card->LocalPosition.y});
+            for (SceneObject* card : group->Children()) _cards.push_back({card, card->LocalPosition->y});
     _applied = Layout{};
     Update();
 }
@@ -22,7 +22,7 @@ void TallSpread::Start() {
 void TallSpread::Update() {
     const Scene& scene = GetScene();
     const float height = static_cast<float>(scene.ScreenHeight()) * scene.UnitsPerPixel();
-    const float raised = Navigation != nullptr ? Navigation->LocalPosition.y : 0;
+    const float raised = Navigation != nullptr ? Navigation->LocalPosition->y : 0;
     const float banner = Bottom != nullptr ? Bottom->RelativeOffset.y * height : 0;
     const Layout layout{height, raised, banner};
     if (layout == _applied) return;
@@ -30,7 +30,7 @@ void TallSpread::Update() {
     const float extra = std::max(0.0f, height - banner - DesignHeight) * 0.5f;
     const float top = AreaTop + extra, bottom = std::min(AreaBottom - extra + raised, AreaBottom);
     const float k = (top - bottom) / (AreaTop - AreaBottom);
-    for (const Card& card : _cards) card.Object->LocalPosition.y = bottom + (card.Y - AreaBottom) * k;
+    for (const Card& card : _cards) card.Object->LocalPosition.Set(&Vector3::y, bottom + (card.Y - AreaBottom) * k);
 }
 
 void TallSpread::Describe(FieldTable<TallSpread>& f) {

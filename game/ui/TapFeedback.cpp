@@ -15,7 +15,7 @@ void TapFeedback::Start() {
     _floats.assign(Floats.size(), Float{});
     for (size_t i = 0; i < Floats.size(); ++i)
         if (Floats[i] != nullptr) {
-            _floats[i].StartY = Floats[i]->Object().LocalPosition.y;
+            _floats[i].StartY = Floats[i]->Object().LocalPosition->y;
             Floats[i]->Object().SetActive(false);
         }
 }
@@ -28,8 +28,8 @@ void TapFeedback::Spawn(const Decimal& amount) {
     if (label == nullptr) return;
     label->Text = "+" + Price(amount).ShortString;
     _floats[i].Age = 0;
-    label->Object().LocalPosition.y = _floats[i].StartY;
-    label->Tint.a = 1;
+    label->Object().LocalPosition.Set(&Vector3::y, _floats[i].StartY);
+    label->Tint.Set(&Color::a, 1.0f);
     label->Object().SetActive(true);
 }
 
@@ -55,8 +55,8 @@ void TapFeedback::Update() {
             continue;
         }
         const float k = f.Age / Life;
-        label->Object().LocalPosition.y = f.StartY + Rise * k;
-        label->Tint.a = std::clamp(1.5f * (1 - k), 0.0f, 1.0f);
+        label->Object().LocalPosition.Set(&Vector3::y, f.StartY + Rise * k);
+        label->Tint.Set(&Color::a, std::clamp(1.5f * (1 - k), 0.0f, 1.0f));
     }
 }
 

@@ -14,7 +14,7 @@
 
 namespace velmora {
 
-bool TweenPanel::Displayed() const { return std::sqrt(Object().LocalPosition.SqrMagnitude()) < 0.00001f; }
+bool TweenPanel::Displayed() const { return std::sqrt(Object().LocalPosition->SqrMagnitude()) < 0.00001f; }
 
 void TweenPanel::Show() { Tween(true, DefaultTimeout, PanelTweenPosition); }
 void TweenPanel::Show(float timeout) { Tween(true, timeout, PanelTweenPosition); }
@@ -29,7 +29,7 @@ Vector3 TweenPanel::Target(bool show, velmora::PanelTweenPosition panelTweenPosi
     if (show) return {0, 0, 0};
     const SceneObject& self = Object();
     if (UseCustomTweenPosition)
-        return {CustomTweenPosition.x * self.LocalScale.x, CustomTweenPosition.y * self.LocalScale.y, 0};
+        return {CustomTweenPosition.x * self.LocalScale->x, CustomTweenPosition.y * self.LocalScale->y, 0};
     // Looked up on every hide, also for the sides that do not need the aspect.
     SceneObject* cameraObject = GetScene().Find("Camera");
     if (cameraObject == nullptr) throw std::runtime_error("no object named \"Camera\" to hide the panel by");

@@ -17,7 +17,7 @@ namespace {
 class StatusDisplayTest : public CoreGameFixture {
 protected:
     float Fill(std::string_view bar) { return Get<Sprite>(bar).FillAmount; }
-    float X(std::string_view object) { return World->Find(object)->LocalPosition.x; }
+    float X(std::string_view object) { return World->Find(object)->LocalPosition->x; }
     bool Shown(std::string_view object) { return World->Find(object)->ActiveSelf(); }
 };
 
@@ -119,7 +119,7 @@ TEST_F(StatusDisplayTest, PagesSlideInFromTheSideTheyComeFromAndTheMarkerFollows
     Advance(0.6);
     EXPECT_FLOAT_EQ(X("Page3"), 0);
     EXPECT_FLOAT_EQ(X("Page0"), -800);
-    EXPECT_FLOAT_EQ(World->Find("Page3")->LocalPosition.y, 20);  // the first page's height
+    EXPECT_FLOAT_EQ(World->Find("Page3")->LocalPosition->y, 20);  // the first page's height
     EXPECT_FLOAT_EQ(X("LineBlue"), 3 * 60 - 210);
     engine.ShowPage(1);
     Advance(0.1);
@@ -148,7 +148,7 @@ TEST_F(StatusDisplayTest, SlidingWrapsRoundAndThePageShownStays) {
     Advance(0.6);
     EXPECT_FLOAT_EQ(X("Page1"), 0);
     // Showing the page shown again moves nothing, not even a page put out of place.
-    World->Find("Page1")->LocalPosition.x = 5;
+    World->Find("Page1")->LocalPosition.Set(&Vector3::x, 5);
     engine.ShowPage1();
     Advance(0.6);
     EXPECT_FLOAT_EQ(X("Page1"), 5);

@@ -100,7 +100,7 @@ TEST_F(NotationTest, TheSettingsPageStepsThroughNotationsAndLanguagesKeptInThePr
     settings.NextLanguage();  // Russian: the whole screen at once
     EXPECT_EQ(language.Text, "Язык: Русский");
     EXPECT_EQ(Get<Engine>("Engine").Balance->Text, "1.234.567 руб.");
-    EXPECT_EQ(Label::StripTags(Get<Label>("CorruptionButtonText").Text), Table.Get("%Бороться_подпись%", "Russian"));
+    EXPECT_EQ(Label::StripTags(Get<Label>("CorruptionButtonText").Text.Get()), Table.Get("%Бороться_подпись%", "Russian"));
     EXPECT_EQ(Prefs.GetString(SettingsControls::LanguagePreference), "Russian");
     // A new start keeps the choices: they live in the preferences, not in the profile.
     LoadGameScene();

@@ -62,7 +62,7 @@ TEST_F(EngineLifecycleTest, CreationLoadsAndPreparesTheScreenForANewPlayer) {
     // The profile was loaded (a first run stamps Время) and the screen filled from it.
     EXPECT_EQ(Profile::Get(Data::Время), Decimal(TimeHelper::TimeSecondsUtc()));
     EXPECT_EQ(Get<Label>("Inflation").Text, "0%");
-    EXPECT_NE(Get<Label>("Balance").Text.find(Text("%Рублей%")), std::string::npos);
+    EXPECT_NE(Get<Label>("Balance").Text->find(Text("%Рублей%")), std::string::npos);
     // A player who never stole gets the first hint.
     EXPECT_NE(CommentText().find(Text("%Hint0%")), std::string::npos) << CommentText();
     EXPECT_FALSE(Stopped());
@@ -127,7 +127,7 @@ TEST_F(EngineLifecycleTest, PauseSavesThenSchedulesAndResumeLoads) {
     Profile::Set(Data::Деньги, 999);  // not saved: the resume brings back what was
     World->Resume();
     EXPECT_EQ(Profile::Get(Data::Деньги), 5);
-    EXPECT_NE(Get<Label>("Balance").Text.find('5'), std::string::npos);
+    EXPECT_NE(Get<Label>("Balance").Text->find('5'), std::string::npos);
 }
 
 TEST_F(EngineLifecycleTest, ResumingWithADamagedSaveSaysSoInTheCommentLine) {

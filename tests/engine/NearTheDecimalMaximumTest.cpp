@@ -126,7 +126,7 @@ TEST_F(NearTheDecimalMaximumTest, EarningsAreCappedWithoutFailing) {
         for (const auto& [key, value] : row.After) EXPECT_EQ(Profile::Get(key), D(value)) << DataName(key);
         for (const auto& [label, text] : row.Labels) EXPECT_EQ(Get<Label>(label).Text, text) << label;
         if (row.CommentHas != nullptr) {
-            EXPECT_NE(Get<Label>("Comment").Text.find(row.CommentHas), std::string::npos) << Get<Label>("Comment").Text;
+            EXPECT_NE(Get<Label>("Comment").Text->find(row.CommentHas), std::string::npos) << Get<Label>("Comment").Text;
         }
     }
 }

@@ -46,7 +46,7 @@ protected:
     // Shows page `index` where the game shows it and moves the others off to the side.
     void PutPage(size_t index) {
         std::vector<SceneObject*>& pages = Get<Engine>("Engine").Pages;
-        const float y = pages[0]->LocalPosition.y;
+        const float y = pages[0]->LocalPosition->y;
         for (size_t i = 0; i < pages.size(); ++i) pages[i]->LocalPosition = {i == index ? 0.0f : 800.0f, y, 0};
     }
 

@@ -49,9 +49,9 @@ TEST(OpaqueCoverTest, HidesWhatLiesUnderItOnlyWhenNothingShowsThrough) {
     const Case cases[] = {
         {"opaque over the whole screen", [](Sprite&) {}, true},
         {"larger than the screen", [](Sprite& c) { c.Width = c.Height = 400; }, true},
-        {"a tint not quite opaque", [](Sprite& c) { c.Tint.a = 0.98f; }, false},
-        {"a pixel short of the right edge", [](Sprite& c) { c.Object().LocalPosition.x = -2; }, false},
-        {"a pixel short of the top", [](Sprite& c) { c.Height = 198; c.Object().LocalPosition.y = -1; }, false},
+        {"a tint not quite opaque", [](Sprite& c) { c.Tint.Set(&Color::a, 0.98f); }, false},
+        {"a pixel short of the right edge", [](Sprite& c) { c.Object().LocalPosition.Set(&Vector3::x, -2); }, false},
+        {"a pixel short of the top", [](Sprite& c) { c.Height = 198; c.Object().LocalPosition.Set(&Vector3::y, -1); }, false},
         {"filled in part", [](Sprite& c) { c.FillAmount = 0.99f; }, false},
         {"in a column narrower than the screen", [](Sprite& c) { c.Object().AddComponent<Panel>().ClipWidth = 150; }, false},
         {"a picture with an alpha channel", [](Sprite& c) { c.SpriteName = "Glass"; }, false},
@@ -136,9 +136,9 @@ TEST(OpaqueCoverTest, FadedItIsBlendedOverWhatLiesUnderIt) {
     auto& cover = scene.CreateObject("Cover", &root).AddComponent<Sprite>();
     cover.SpriteName = "Backdrop";
     cover.Width = cover.Height = 300;  // scaled, as a background is
-    cover.Tint.a = 0.5f;
+    cover.Tint.Set(&Color::a, 0.5f);
     for (int fullAfterwards : {0, 1}) {
-        if (fullAfterwards) cover.Tint.a = 1;
+        if (fullAfterwards) cover.Tint.Set(&Color::a, 1);
         SdlRenderer renderer(software, folder.Path());
         renderer.Collect(scene);
         renderer.Draw();

@@ -163,7 +163,7 @@ TEST_F(SdlRendererTest, HiddenObjectsPanelsAndEmptyFillsDrawNothing) {
         {"transparent panel above", [](Sprite&, SceneObject& p) { p.AddComponent<Panel>().Alpha = 0; }},
         {"transparent panel on it", [](Sprite& s, SceneObject&) { s.Object().AddComponent<Panel>().Alpha = 0; }},
         {"empty fill", [](Sprite& s, SceneObject&) { s.FillAmount = 0; }},
-        {"transparent tint", [](Sprite& s, SceneObject&) { s.Tint.a = 0; }},
+        {"transparent tint", [](Sprite& s, SceneObject&) { s.Tint.Set(&Color::a, 0); }},
         {"unknown sprite", [](Sprite& s, SceneObject&) { s.SpriteName = "Nothing"; }},
         {"moved off the screen", [](Sprite& s, SceneObject&) { s.Object().LocalPosition = {800, 0, 0}; }},
     };
@@ -224,7 +224,7 @@ TEST_F(SdlRendererTest, TheListChangesOnlyWhenTheScreenDoes) {
     EXPECT_TRUE(renderer->Collect(scene));
     renderer->Draw();
     EXPECT_FALSE(renderer->Collect(scene));
-    box.Object().LocalPosition.x = 2;
+    box.Object().LocalPosition.Set(&Vector3::x, 2);
     EXPECT_TRUE(renderer->Collect(scene));
     renderer->Draw();
     box.FillAmount = 0.5f;
@@ -295,6 +295,62 @@ protected:
         return ink;
     }
 };
+
+// A frame whose scene changed nothing drawn is not gathered again; every kind of change that
+// shows is seen, and a field written the value it already holds is no change at all.
+TEST_F(LabelDrawing, EveryChangeThatShowsIsSeenAndARewriteOfTheSameValueIsNone) {
+    struct Case {
+        const char* name;
+        void (*change)(Label& label, Sprite& sprite, SceneObject& group, Scene& scene);
+    };
+    const Case cases[] = {
+        {"text", [](Label& l, Sprite&, SceneObject&, Scene&) { l.Text = "Go"; }},
+        {"text through its label interface", [](Label& l, Sprite&, SceneObject&, Scene&) { l.SetText("Went"); }},
+        {"font size", [](Label& l, Sprite&, SceneObject&, Scene&) { l.FontSize = 20; }},
+        {"alignment", [](Label& l, Sprite&, SceneObject&, Scene&) { l.Alignment = TextAlignment::Left; }},
+        {"lines", [](Label& l, Sprite&, SceneObject&, Scene&) { l.MaxLines = 1; }},
+        {"label width", [](Label& l, Sprite&, SceneObject&, Scene&) { l.Width += 10; }},
+        {"sprite name", [](Label&, Sprite& s, SceneObject&, Scene&) { s.SpriteName = "Frame"; }},
+        {"fill", [](Label&, Sprite& s, SceneObject&, Scene&) { s.FillAmount = 0.5f; }},
+        {"tint", [](Label&, Sprite& s, SceneObject&, Scene&) { s.Tint.Set(&Color::g, 0.5f); }},
+        {"height", [](Label&, Sprite& s, SceneObject&, Scene&) { s.Height = 10; }},
+        {"depth", [](Label&, Sprite& s, SceneObject&, Scene&) { s.Depth = 5; }},
+        {"disabled", [](Label&, Sprite& s, SceneObject&, Scene&) { s.Enabled = false; }},
+        {"panel alpha above", [](Label&, Sprite&, SceneObject& g, Scene&) { g.GetComponent<Panel>()->Alpha = 0.5f; }},
+        {"panel column above", [](Label&, Sprite&, SceneObject& g, Scene&) { g.GetComponent<Panel>()->ClipWidth = 40; }},
+        {"group moved", [](Label&, Sprite&, SceneObject& g, Scene&) { g.LocalPosition.Set(&Vector3::y, 12); }},
+        {"group scaled", [](Label&, Sprite&, SceneObject& g, Scene&) { g.LocalScale = Vector3{0.5f, 0.5f, 1}; }},
+        {"object hidden", [](Label&, Sprite& s, SceneObject&, Scene&) { s.Object().SetActive(false); }},
+        {"screen resized", [](Label&, Sprite&, SceneObject&, Scene& sc) { sc.SetScreenSize(Size, Size / 2); }},
+        {"design height", [](Label&, Sprite&, SceneObject&, Scene& sc) { sc.Find("UI Root")->GetComponent<UIRoot>()->DesignHeight = 300; }},
+    };
+    for (const Case& c : cases) {
+        scene.SetScreenSize(Size, Size);
+        root->GetComponent<UIRoot>()->DesignHeight = DesignHeight;
+        SceneObject& group = scene.CreateObject(std::string("Group ") + c.name, root);
+        group.AddComponent<Panel>();
+        Sprite& sprite = AddSprite(std::string("Box ") + c.name, "White", {0, 0, 0}, 40, 40, {}, &group);
+        Label& label = AddLabel(c.name, TextAlignment::Center);
+        label.Object().SetParent(&group);
+        Render();
+        // Every field written the value it holds: nothing changed, nothing to gather.
+        const uint64_t before = DrawnChanges::Count;
+        label.Text = std::string(c.name);
+        label.FontSize = 30;
+        sprite.SpriteName = "White";
+        sprite.Tint = Color{};
+        sprite.Object().LocalPosition = Vector3{0, 0, 0};
+        group.GetComponent<Panel>()->Alpha = 1;
+        EXPECT_EQ(DrawnChanges::Count, before) << c.name;
+        EXPECT_FALSE(renderer->Collect(scene)) << c.name;
+        c.change(label, sprite, group, scene);
+        EXPECT_TRUE(renderer->Collect(scene)) << c.name;
+        renderer->Draw();
+        EXPECT_FALSE(renderer->Collect(scene)) << c.name;
+        scene.Destroy(group);
+        Render();
+    }
+}
 
 TEST_F(LabelDrawing, TextIsAlignedInItsBoxAndCentredVertically) {
     // The box: 180 x 60 units = 90 x 30 pixels from (5, 35).

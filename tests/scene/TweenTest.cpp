@@ -28,7 +28,7 @@ TEST_F(Tweens, ReachTheirTargetExactlyAndStopThere) {
     auto& t = TweenPosition::Begin(object, 0.5f, {100, -20, 0});
     t.OnFinished.push_back([&] { finished = true; });
     Run(0.25);
-    EXPECT_NEAR(object.LocalPosition.x, 50, 1e-3);
+    EXPECT_NEAR(object.LocalPosition->x, 50, 1e-3);
     EXPECT_FALSE(finished);
     Run(0.3);
     EXPECT_EQ(object.LocalPosition, (Vector3{100, -20, 0}));
@@ -45,11 +45,11 @@ TEST_F(Tweens, ANewTweenOfTheSameKindReplacesTheRunningOneFromWhereItIs) {
     Run(0.5);
     TweenPosition::Begin(object, 1.0f, {0, 0, 0});
     Run(0.01);
-    EXPECT_NEAR(object.LocalPosition.x, 49.5, 1e-3);  // from where it was, not from either end
+    EXPECT_NEAR(object.LocalPosition->x, 49.5, 1e-3);  // from where it was, not from either end
     Run(0.49);
-    EXPECT_NEAR(object.LocalPosition.x, 25, 1e-3);  // half way back, the full duration again
+    EXPECT_NEAR(object.LocalPosition->x, 25, 1e-3);  // half way back, the full duration again
     Run(0.6);
-    EXPECT_EQ(object.LocalPosition.x, 0);
+    EXPECT_EQ(object.LocalPosition->x, 0);
     EXPECT_FALSE(firstFinished);
 }
 
@@ -95,17 +95,17 @@ TEST_F(Tweens, AlphaFadesThePanelAndThePanelReachesEveryWidgetUnderIt) {
     EXPECT_EQ(panel.Alpha, 1);
     EXPECT_FLOAT_EQ(sprite.FinalColor().a, 0.5f);
     TweenAlpha::Begin(child, 0.0f, 0.25f);  // no panel there: the widget's own alpha
-    EXPECT_FLOAT_EQ(sprite.Tint.a, 0.25f);
+    EXPECT_FLOAT_EQ(sprite.Tint->a, 0.25f);
 }
 
 TEST_F(Tweens, ATweenOnAnInactiveObjectWaits) {
     TweenPosition::Begin(object, 0.1f, {10, 0, 0});
     object.SetActive(false);
     Run(0.2);
-    EXPECT_EQ(object.LocalPosition.x, 0);
+    EXPECT_EQ(object.LocalPosition->x, 0);
     object.SetActive(true);
     Run(0.2);
-    EXPECT_EQ(object.LocalPosition.x, 10);
+    EXPECT_EQ(object.LocalPosition->x, 10);
 }
 
 TEST(Texture, ReadsPngBytesAndRefusesOthers) {

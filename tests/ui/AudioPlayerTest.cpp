@@ -36,7 +36,7 @@ protected:
     }
     AudioPlayer& Player() { return Get<AudioPlayer>("AudioPlayer"); }
     const std::string& MuteSprite() { return Get<Sprite>("MuteButton").SpriteName; }
-    bool Paid() { return Get<Label>("Comment").Text.find(Text("%Гимн%")) != std::string::npos; }
+    bool Paid() { return Get<Label>("Comment").Text->find(Text("%Гимн%")) != std::string::npos; }
     double HymnLength() { return Audio.ClipLength("Audio/Hymn"); }
 };
 

@@ -46,7 +46,7 @@ protected:
         _files = std::make_unique<NullAudio>(_dir.string());
         SetCurrentAudio(_files.get());
     }
-    bool Paid() { return Get<Label>("Comment").Text.find(Text("%Гимн%")) != std::string::npos; }
+    bool Paid() { return Get<Label>("Comment").Text->find(Text("%Гимн%")) != std::string::npos; }
 
     std::filesystem::path _dir;
     std::unique_ptr<NullAudio> _files;

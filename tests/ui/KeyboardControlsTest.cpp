@@ -30,7 +30,7 @@ protected:
         Advance(seconds);
     }
     bool Asking() { return World->Find("QuitQuestion")->ActiveSelf(); }
-    std::string Comment() { return Label::StripTags(Game().Comment->Text); }
+    std::string Comment() { return Label::StripTags(Game().Comment->Text.Get()); }
 };
 
 TEST_F(KeyboardControlsTest, SpaceAndReturnPressTheActionButtonAndTheArrowsAndDigitsTurnPages) {
@@ -71,7 +71,7 @@ TEST_F(KeyboardControlsTest, EscapeAsksFirstThenEscapeOrReturnIsTheBackKeyAndAny
         Press("Escape");
         EXPECT_TRUE(Asking()) << c.second;
         EXPECT_FALSE(World->QuitRequested()) << c.second;
-        EXPECT_EQ(Label::StripTags(Get<Label>("QuitQuestionText").Text), "Quit? Your progress is saved.");
+        EXPECT_EQ(Label::StripTags(Get<Label>("QuitQuestionText").Text.Get()), "Quit? Your progress is saved.");
         const Decimal stolen = Profile::Get(Data::Украдено);
         if (*c.second) {
             Press(c.second);

@@ -15,7 +15,7 @@ protected:
         for (ScreenManager* manager : World->FindObjectsOfType<ScreenManager>()) manager->Awake();
         Frames(1);
     }
-    float Y(const char* name) { return World->Find(name)->LocalPosition.y; }
+    float Y(const char* name) { return World->Find(name)->LocalPosition->y; }
 };
 
 TEST_F(TallSpreadTest, TheExtraHeightGoesBetweenTheCardsAndAResizeFollows) {
