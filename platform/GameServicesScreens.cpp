@@ -161,6 +161,7 @@ void GameServicesScreens::Rebuild(LocalGameServices& services) {
     if (_root != nullptr) GetScene().Destroy(*_root);
     _root = nullptr;
     if (services.Shown() != Screen::Picker) _confirm = -1;
+    GetScene().GetInput().SetHeldByOverlay(services.Shown() != Screen::None);
     if (services.Shown() == Screen::None) return;
 
     SceneObject& root = GetScene().CreateObject("GameServicesScreen", &Object());

@@ -45,6 +45,11 @@ public:
     // Takes key `name` out of this frame's keys, so what updates after the taker does not see
     // it (a screen drawn over the game answering Escape itself); false when it did not go down.
     bool TakeKey(std::string_view name);
+    // A screen of the platform drawn over the whole game (the game services' screens) holds
+    // the touches while it is up, as another program's screen would: what reads raw touches
+    // for the game (the page swipe) leaves them alone. The screen's own buttons still work.
+    void SetHeldByOverlay(bool held) { _heldByOverlay = held; }
+    bool HeldByOverlay() const { return _heldByOverlay; }
 
     // Scene side: makes the queued events the state of a new frame. A touch that began in
     // this frame keeps its later events for the next frame, so no press lasts zero frames.
@@ -67,6 +72,7 @@ private:
     Vector3 _pointer;
     bool _back = false;
     std::vector<std::string> _keys;
+    bool _heldByOverlay = false;
 };
 
 }  // namespace velmora

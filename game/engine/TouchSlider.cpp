@@ -12,6 +12,10 @@ namespace velmora {
 
 void TouchSlider::Update() {
     const Input& input = GetScene().GetInput();
+    if (input.HeldByOverlay()) {  // a swipe on a screen drawn over the game is not the game's
+        _pressed = false;
+        return;
+    }
     // The primary pointer is the oldest touch still listed (the mouse is touch 0).
     const Touch* primary = input.Touches().empty() ? nullptr : &input.Touches().front();
     if (primary && primary->Phase == TouchPhase::Began) {

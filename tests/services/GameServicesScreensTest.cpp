@@ -102,6 +102,31 @@ TEST_F(GameServicesScreensTest, CloseReportsCancelledAndTheGameGetsNoTouch) {
     EXPECT_FALSE(GamesServicesClient::Busy());
 }
 
+// A drag across the pages while a screen is up does not slide the pages under it; once the
+// screen is closed the same drag does.
+TEST_F(GameServicesScreensTest, ASwipeOnAScreenLeavesThePagesUnderIt) {
+    SaveTwoSlots();
+    const int page = Controller().PageShown();
+    const Vector3 middle = World->Find("SwipeArea")->WorldPosition();
+    auto swipe = [&] {
+        const Vector3 from = World->WorldToScreen(middle + Vector3{150, 0, 0});
+        World->GetInput().TouchDown(0, from);
+        Frames(1);
+        World->GetInput().TouchMove(0, from - Vector3{200, 0, 0});
+        Frames(1);
+        World->GetInput().TouchUp(0, from - Vector3{200, 0, 0});
+        Frames(30);
+    };
+    swipe();
+    EXPECT_EQ(Controller().PageShown(), page);
+    EXPECT_EQ(Services->Shown(), LocalGameServices::Screen::Picker);
+    Tap(*Button(Text("%CloseScreen%")));
+    Frames(2);
+    ASSERT_EQ(Services->Shown(), LocalGameServices::Screen::None);
+    swipe();
+    EXPECT_EQ(Controller().PageShown(), page + 1);
+}
+
 // Escape answers the screen on top as its buttons would (a delete question first, then the
 // screen itself), and the game under it never sees the key: no quit question, no quitting.
 TEST_F(GameServicesScreensTest, EscapeClosesTheScreenOnTopAndNeverReachesTheGame) {
