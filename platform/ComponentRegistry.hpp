@@ -63,6 +63,9 @@ const ComponentType& ComponentRegistry::Register(std::string name) {
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         type->Add = [](SceneObject& o) -> Component& { return o.AddComponent<T>(); };
     type->IsInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    // &T::Start names the class that declares the Start T uses.
+    type->FrameHooks = !std::is_same_v<decltype(&T::Start), void (Component::*)()> ||
+                       !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     if constexpr (requires(FieldTable<T>& f) { T::Describe(f); }) {
         FieldTable<T> table(type->Fields);
         T::Describe(table);

@@ -62,6 +62,9 @@ struct ComponentType {
     std::function<bool(const Component&)> IsInstance;  // the component is of this type or derived
     std::vector<FieldInfo> Fields;    // this type's own; bases' come through Base
     std::vector<MethodInfo> Methods;  // this type's own
+    // False when the type keeps Component's empty Start and Update: the scene need never call
+    // them, so such a component has nothing to wait for while it is disabled.
+    bool FrameHooks = true;
 
     // Looked up in this type, then in its bases.
     const FieldInfo* FindField(std::string_view name) const;

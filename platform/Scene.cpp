@@ -9,6 +9,7 @@
 
 #include "platform/Audio.hpp"
 #include "platform/Collider.hpp"
+#include "platform/ComponentRegistry.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/Tween.hpp"
 #include "platform/UIRoot.hpp"
@@ -110,9 +111,14 @@ void Scene::Work() {
         const auto& components = objects[k]->_components;
         for (uint32_t i = 0; i < components.size(); ++i) {
             Component* c = components[i].get();
+            const int kind = KindOf(c);
+            // Empty Start and Update (a collider, a widget, a tween): starting it calls nothing
+            // and shows nothing, so a disabled one has nothing to wait for in these loops.
+            if (!c->_started && c->_awoken && (kind & NoFrameHooks)) c->_started = c->_noUpdate = true;
             if (!c->_started) _toStart.push_back({c, k, i});
             if (!c->_started || (!c->_noUpdate && !c->_updateUnwanted)) _toUpdate.push_back({c, k, i});
-            if (AsTween(c)) _tweens.push_back({c, k, i});
+            // A tween at rest comes back through Restart.
+            if ((kind & IsTween) && c->Enabled) _tweens.push_back({c, k, i});
         }
     }
     _workVersion = _activeVersion;
@@ -239,12 +245,24 @@ void Scene::StepOne(Component& c, double dt) {
     if (auto* t = AsTween(&c); t && t->Enabled && !c._object->_destroyed) Guard(t, "Tween", [t, dt] { t->Step(static_cast<float>(dt)); });
 }
 
-// Whether a component is a tween, found once for each component: every frame asks it of each
-// of a screen's hundreds of components, and a failed dynamic_cast walks the type's bases.
-Tween* Scene::AsTween(Component* component) {
-    if (component->_tweenKind < 0) component->_tweenKind = dynamic_cast<Tween*>(component) != nullptr ? 1 : 0;
-    return component->_tweenKind ? static_cast<Tween*>(component) : nullptr;
+// What the loops make of a component's type, found once for each component: every frame asks
+// it of each of a screen's hundreds of components, and a failed dynamic_cast walks the type's bases.
+int Scene::KindOf(Component* component) {
+    if (component->_tweenKind < 0) {
+        const ComponentType* type = ComponentRegistry::Instance().Find(typeid(*component));
+        component->_tweenKind = static_cast<signed char>((dynamic_cast<Tween*>(component) != nullptr ? IsTween : 0) |
+                                                         (type != nullptr && !type->FrameHooks ? NoFrameHooks : 0));
+    }
+    return component->_tweenKind;
 }
+
+Tween* Scene::AsTween(Component* component) {
+    return (KindOf(component) & IsTween) ? static_cast<Tween*>(component) : nullptr;
+}
+
+void Scene::TweenRestarted() { _listsMissSome = true; }
+
+void Scene::TweenFinished() { _workStale = true; }
 
 void Scene::Frame(double dt) {
     if (_paused) return;

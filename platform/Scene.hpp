@@ -123,6 +123,7 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
+    friend class Tween;
     struct DelayedCall {
         double Due;
         CallId Id;
@@ -163,7 +164,12 @@ private:
     void StepOne(Component& component, double dt);
     // The rest of a loop from component `index` of ActiveObjects()[object] on.
     template <class F> void EveryComponentFrom(uint32_t object, uint32_t index, F&& each);
+    enum Kind { IsTween = 1, NoFrameHooks = 2 };
+    static int KindOf(Component* component);
     static Tween* AsTween(Component* component);
+    // A tween at rest runs again / one came to rest: the tween loop holds only running tweens.
+    void TweenRestarted();
+    void TweenFinished();
 
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<SceneObject*> _roots;

@@ -18,6 +18,7 @@ void Tween::Step(float dt) {
 void Tween::Restart(float duration) {
     Duration = duration;
     _elapsed = 0;
+    if (!Enabled) GetScene().TweenRestarted();
     Enabled = true;
     if (duration <= 0) {
         Sample(1);
@@ -27,6 +28,7 @@ void Tween::Restart(float duration) {
 
 void Tween::Finish() {
     Enabled = false;
+    GetScene().TweenFinished();
     auto callbacks = std::move(OnFinished);
     OnFinished.clear();
     for (auto& callback : callbacks) Scene::Guard(this, "Tween finished", callback);

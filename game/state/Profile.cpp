@@ -82,12 +82,17 @@ std::string Shortened(std::string_view text) {
 
 }  // namespace
 
-Profile::Store& Profile::MutableStore() {
+Profile::Store& Profile::Stored() {
     static Store store;
     return store;
 }
 
-const Profile::Store& Profile::ProfileData() { return MutableStore(); }
+Profile::Store& Profile::MutableStore() {
+    ++_changes;
+    return Stored();
+}
+
+const Profile::Store& Profile::ProfileData() { return Stored(); }
 
 void Profile::SetLoadErrorHandler(std::function<void(const std::string&)> handler) {
     LoadErrorHandler() = std::move(handler);
@@ -98,7 +103,7 @@ void Profile::SetEncryptedForTest(Data data, std::string encrypted) {
 }
 
 Decimal Profile::Get(Data data) {
-    const Store& store = MutableStore();
+    const Store& store = Stored();
     auto it = store.find(data);
     if (it == store.end()) return Decimal();
     try {

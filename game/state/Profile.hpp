@@ -98,6 +98,9 @@ public:
     static Entries Deserialize(std::string_view serialized);
 
     static const Store& ProfileData();
+    // Goes up with every change of the store (and every write access to it): an Update that
+    // only reacts to changes reads this instead of its values every frame.
+    static uint64_t Changes() { return _changes; }
     // Who hears that the saved profile could not be read (the controller shows the comment).
     static void SetLoadErrorHandler(std::function<void(const std::string& commentKey)> handler);
 
@@ -109,7 +112,10 @@ private:
     static Store ParseEntries(const Entries& data, bool strict, size_t& skipped);
     // `fullSize`: the stored text's size, of which `text` may be only the first part.
     static void KeepDamagedText(std::string_view text, size_t fullSize);
+    // Counts a change; Stored() is the same store for reading.
     static Store& MutableStore();
+    static Store& Stored();
+    static inline uint64_t _changes = 0;
 };
 
 }  // namespace velmora

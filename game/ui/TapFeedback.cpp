@@ -31,20 +31,27 @@ void TapFeedback::Spawn(const Decimal& amount) {
     label->Object().LocalPosition.Set(&Vector3::y, _floats[i].StartY);
     label->Tint.Set(&Color::a, 1.0f);
     label->Object().SetActive(true);
+    _flying = true;
 }
 
 void TapFeedback::Update() {
-    const Decimal stolen = Profile::Get(Data::Украдено), taps = Profile::Get(Data::Кликер);
-    // Only rises count: a new game or a loaded save starts the comparison again.
-    if (_primed) {
-        if (taps > _taps && AudioPlayer != nullptr) AudioPlayer->PlayTap();
-        if (stolen > _stolen) Spawn(stolen - _stolen);
+    // Read again only after the profile changed: an idle frame changes nothing.
+    if (!_primed || Profile::Changes() != _changes) {
+        _changes = Profile::Changes();
+        const Decimal stolen = Profile::Get(Data::Украдено), taps = Profile::Get(Data::Кликер);
+        // Only rises count: a new game or a loaded save starts the comparison again.
+        if (_primed) {
+            if (taps > _taps && AudioPlayer != nullptr) AudioPlayer->PlayTap();
+            if (stolen > _stolen) Spawn(stolen - _stolen);
+        }
+        _primed = true;
+        _stolen = stolen;
+        _taps = taps;
     }
-    _primed = true;
-    _stolen = stolen;
-    _taps = taps;
+    if (!_flying) return;
 
     const float dt = GetScene().DeltaTime();
+    _flying = false;
     for (size_t i = 0; i < Floats.size(); ++i) {
         Label* label = Floats[i];
         Float& f = _floats[i];
@@ -57,6 +64,7 @@ void TapFeedback::Update() {
         const float k = f.Age / Life;
         label->Object().LocalPosition.Set(&Vector3::y, f.StartY + Rise * k);
         label->Tint.Set(&Color::a, std::clamp(1.5f * (1 - k), 0.0f, 1.0f));
+        _flying = true;
     }
 }
 

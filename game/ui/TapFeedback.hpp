@@ -4,6 +4,7 @@
 // gained in a frame (a tap, or a print batch landing) rises from the button as "+amount" in
 // the short money text, fading out over Life seconds. The texts are a small pool of labels
 // of the scene, used in turn.
+#include <cstdint>
 #include <vector>
 
 #include "game/engine/Script.hpp"
@@ -37,6 +38,8 @@ private:
     std::vector<Float> _floats;
     size_t _next = 0;
     bool _primed = false;
+    bool _flying = false;  // a text of the pool is still on its way up
+    uint64_t _changes = 0;  // Profile::Changes() when the totals were last read
     Decimal _stolen, _taps;
 };
 
