@@ -365,13 +365,18 @@ void Scene::RunDelayedCalls() {
 void Scene::Post(std::function<void()> task) {
     std::lock_guard lock(_postMutex);
     _posted.push_back(std::move(task));
+    _anyPosted.store(true, std::memory_order_release);
 }
 
 void Scene::RunPostedTasks() {
+    // Most frames find nothing posted: no lock for them. A task posted while this looks runs
+    // in the next frame, as one posted just after the swap always did.
+    if (!_anyPosted.load(std::memory_order_acquire)) return;
     std::vector<std::function<void()>> tasks;
     {
         std::lock_guard lock(_postMutex);
         tasks.swap(_posted);
+        _anyPosted.store(false, std::memory_order_relaxed);
     }
     for (auto& task : tasks) Guard(nullptr, "Posted task", task);
 }

@@ -12,6 +12,7 @@
 //   8. structural changes made during the frame: destroyed objects go, re-parenting applies.
 // Exceptions escaping any hook, handler, tween callback, delayed call or task are caught,
 // logged with the object and component name, and the frame goes on.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -189,6 +190,7 @@ private:
     std::vector<std::pair<SceneObject*, SceneObject*>> _moves;
     std::mutex _postMutex;
     std::vector<std::function<void()>> _posted;
+    std::atomic<bool> _anyPosted{false};  // !_posted.empty(), set under _postMutex
     Input _input;
     double _time = 0;
     float _deltaTime = 0;
