@@ -159,6 +159,7 @@ void Scene::DestroyNow(SceneObject& object) {
     }
     auto& siblings = SiblingsOf(object._parent);
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+    std::erase_if(_inputSleepers, [&](const Component* c) { return std::find(subtree.begin(), subtree.end(), c->_object) != subtree.end(); });
     for (auto it = _pressed.begin(); it != _pressed.end();)
         it = std::find(subtree.begin(), subtree.end(), it->second) != subtree.end() ? _pressed.erase(it) : std::next(it);
     std::erase_if(_moves, [&](const auto& m) {
@@ -274,6 +275,10 @@ void Scene::Frame(double dt) {
 
     StartPending();
     _input.BeginFrame();
+    if (!_inputSleepers.empty() && (!_input.Touches().empty() || !_input.KeysDown().empty() || _input.BackKeyDown())) {
+        for (Component* c : _inputSleepers) c->WantsUpdate(true);
+        _inputSleepers.clear();
+    }
     DeliverPresses();
 
     Work();
@@ -389,6 +394,12 @@ void Scene::ApplyStructuralChanges() {
     _doomed.clear();
     for (SceneObject* o : doomed)
         if (std::any_of(_objects.begin(), _objects.end(), [o](const auto& p) { return p.get() == o; })) DestroyNow(*o);
+}
+
+void Scene::SleepUntilInput(Component& component) {
+    if (std::find(_inputSleepers.begin(), _inputSleepers.end(), &component) == _inputSleepers.end())
+        _inputSleepers.push_back(&component);
+    component.WantsUpdate(false);
 }
 
 void Scene::Pause() {

@@ -99,6 +99,11 @@ public:
     void Quit() { _quit = true; }
     bool QuitRequested() const { return _quit; }
 
+    // For an Update with nothing to do in a frame without input (no touch held or begun, no key,
+    // no back key): takes `component` out of the Update loop until a frame starts with input,
+    // and puts it back in its place for that frame's loop.
+    void SleepUntilInput(Component& component);
+
     Input& GetInput() { return _input; }
     const Input& GetInput() const { return _input; }
 
@@ -177,6 +182,7 @@ private:
     std::vector<SceneObject*> _activeObjects;
     uint64_t _treeVersion = 0, _activeVersion = 0, _workVersion = 0;  // the constructor takes a version of its own
     std::vector<Due> _toStart, _toUpdate, _tweens;
+    std::vector<Component*> _inputSleepers;
     // The UI root UnitsPerPixel finds, looked for again after the tree changed (anchors ask
     // for it several times a frame each).
     mutable const UIRoot* _uiRoot = nullptr;

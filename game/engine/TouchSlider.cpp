@@ -12,6 +12,8 @@ namespace velmora {
 
 void TouchSlider::Update() {
     const Input& input = GetScene().GetInput();
+    // With no touch there is nothing to follow: it waits out of the frame loop for one.
+    if (input.Touches().empty()) return GetScene().SleepUntilInput(*this);
     // The primary pointer is the oldest touch still listed (the mouse is touch 0).
     const Touch* primary = input.Touches().empty() ? nullptr : &input.Touches().front();
     if (primary && primary->Phase == TouchPhase::Began) {
