@@ -5,10 +5,12 @@
 
 namespace velmora {
 
-Vector3 Anchor::ScreenPoint() const {
+Vector3 Anchor::ScreenPoint() const { return ScreenPoint(GetScene().UnitsPerPixel()); }
+
+Vector3 Anchor::ScreenPoint(float unitsPerPixel) const {
     const Scene& s = GetScene();
-    float halfHeight = s.ScreenHeight() * 0.5f * s.UnitsPerPixel();
-    float halfWidth = s.ScreenWidth() * 0.5f * s.UnitsPerPixel();
+    float halfHeight = s.ScreenHeight() * 0.5f * unitsPerPixel;
+    float halfWidth = s.ScreenWidth() * 0.5f * unitsPerPixel;
     switch (Side) {
         case AnchorSide::Center: return {0, 0, 0};
         case AnchorSide::Top: return {0, halfHeight, 0};
@@ -25,8 +27,10 @@ Vector3 Anchor::ScreenPoint() const {
 
 void Anchor::Apply() {
     const Scene& s = GetScene();
-    Vector3 relative{RelativeOffset.x * s.ScreenWidth() * s.UnitsPerPixel(), RelativeOffset.y * s.ScreenHeight() * s.UnitsPerPixel(), 0};
-    Object().SetWorldPosition(ScreenPoint() + Offset + relative);
+    // Asked once: every frame runs each anchor.
+    const float k = s.UnitsPerPixel();
+    Vector3 relative{RelativeOffset.x * s.ScreenWidth() * k, RelativeOffset.y * s.ScreenHeight() * k, 0};
+    Object().SetWorldPosition(ScreenPoint(k) + Offset + relative);
 }
 
 void Anchor::Describe(FieldTable<Anchor>& f) {

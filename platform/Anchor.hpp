@@ -25,6 +25,9 @@ public:
     void Start() override { Apply(); }
     void Update() override { Apply(); }
     static void Describe(FieldTable<Anchor>& f);
+
+private:
+    Vector3 ScreenPoint(float unitsPerPixel) const;
 };
 
 }  // namespace velmora

@@ -159,6 +159,7 @@ void Scene::DestroyNow(SceneObject& object) {
     }
     auto& siblings = SiblingsOf(object._parent);
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+    std::erase_if(_inputSleepers, [&](const Component* c) { return std::find(subtree.begin(), subtree.end(), c->_object) != subtree.end(); });
     for (auto it = _pressed.begin(); it != _pressed.end();)
         it = std::find(subtree.begin(), subtree.end(), it->second) != subtree.end() ? _pressed.erase(it) : std::next(it);
     std::erase_if(_moves, [&](const auto& m) {
@@ -274,6 +275,10 @@ void Scene::Frame(double dt) {
 
     StartPending();
     _input.BeginFrame();
+    if (!_inputSleepers.empty() && (!_input.Touches().empty() || !_input.KeysDown().empty() || _input.BackKeyDown())) {
+        for (Component* c : _inputSleepers) c->WantsUpdate(true);
+        _inputSleepers.clear();
+    }
     DeliverPresses();
 
     Work();
@@ -365,13 +370,18 @@ void Scene::RunDelayedCalls() {
 void Scene::Post(std::function<void()> task) {
     std::lock_guard lock(_postMutex);
     _posted.push_back(std::move(task));
+    _anyPosted.store(true, std::memory_order_release);
 }
 
 void Scene::RunPostedTasks() {
+    // Most frames find nothing posted: no lock for them. A task posted while this looks runs
+    // in the next frame, as one posted just after the swap always did.
+    if (!_anyPosted.load(std::memory_order_acquire)) return;
     std::vector<std::function<void()>> tasks;
     {
         std::lock_guard lock(_postMutex);
         tasks.swap(_posted);
+        _anyPosted.store(false, std::memory_order_relaxed);
     }
     for (auto& task : tasks) Guard(nullptr, "Posted task", task);
 }
@@ -384,6 +394,12 @@ void Scene::ApplyStructuralChanges() {
     _doomed.clear();
     for (SceneObject* o : doomed)
         if (std::any_of(_objects.begin(), _objects.end(), [o](const auto& p) { return p.get() == o; })) DestroyNow(*o);
+}
+
+void Scene::SleepUntilInput(Component& component) {
+    if (std::find(_inputSleepers.begin(), _inputSleepers.end(), &component) == _inputSleepers.end())
+        _inputSleepers.push_back(&component);
+    component.WantsUpdate(false);
 }
 
 void Scene::Pause() {

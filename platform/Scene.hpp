@@ -12,6 +12,7 @@
 //   8. structural changes made during the frame: destroyed objects go, re-parenting applies.
 // Exceptions escaping any hook, handler, tween callback, delayed call or task are caught,
 // logged with the object and component name, and the frame goes on.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -98,6 +99,11 @@ public:
     void Quit() { _quit = true; }
     bool QuitRequested() const { return _quit; }
 
+    // For an Update with nothing to do in a frame without input (no touch held or begun, no key,
+    // no back key): takes `component` out of the Update loop until a frame starts with input,
+    // and puts it back in its place for that frame's loop.
+    void SleepUntilInput(Component& component);
+
     Input& GetInput() { return _input; }
     const Input& GetInput() const { return _input; }
 
@@ -176,6 +182,7 @@ private:
     std::vector<SceneObject*> _activeObjects;
     uint64_t _treeVersion = 0, _activeVersion = 0, _workVersion = 0;  // the constructor takes a version of its own
     std::vector<Due> _toStart, _toUpdate, _tweens;
+    std::vector<Component*> _inputSleepers;
     // The UI root UnitsPerPixel finds, looked for again after the tree changed (anchors ask
     // for it several times a frame each).
     mutable const UIRoot* _uiRoot = nullptr;
@@ -189,6 +196,7 @@ private:
     std::vector<std::pair<SceneObject*, SceneObject*>> _moves;
     std::mutex _postMutex;
     std::vector<std::function<void()>> _posted;
+    std::atomic<bool> _anyPosted{false};  // !_posted.empty(), set under _postMutex
     Input _input;
     double _time = 0;
     float _deltaTime = 0;

@@ -4,7 +4,8 @@
 // holds the end value, disables itself and runs OnFinished once. A tween only moves while its
 // object is active. Each kind (TweenPosition, TweenScale, TweenColor, TweenAlpha) keeps one
 // component per object: Begin on an object that already runs one of that kind replaces it,
-// starting from the current value (its OnFinished callbacks are dropped).
+// starting from the current value (its OnFinished callbacks are dropped). A tween at rest
+// (ended or disabled) is out of the scene's tween loop until Begin runs it again.
 #include <functional>
 #include <vector>
 

@@ -13,11 +13,20 @@
 namespace velmora {
 
 void AdBannerSpace::Update() {
-    bool banner = !AdDisplay::Instance().BannerNetwork().empty();
+    const AdDisplay& display = AdDisplay::Instance();
     const Scene& scene = GetScene();
-    const int shape = scene.ScreenHeight() > 0
-                          ? ScreenManager::DesignHeightFor(static_cast<float>(scene.ScreenWidth()) / static_cast<float>(scene.ScreenHeight()))
-                          : 0;
+    // Worked out again only when the banners or the screen changed.
+    if (const uint64_t changes = display.BannerChanges(); changes != _bannerSeen) {
+        _bannerSeen = changes;
+        _banner = !display.BannerNetwork().empty();
+    }
+    if (scene.ScreenWidth() != _screenWidth || scene.ScreenHeight() != _screenHeight) {
+        _screenWidth = scene.ScreenWidth();
+        _screenHeight = scene.ScreenHeight();
+        _shape = _screenHeight > 0 ? ScreenManager::DesignHeightFor(static_cast<float>(_screenWidth) / static_cast<float>(_screenHeight)) : 0;
+    }
+    const bool banner = _banner;
+    const int shape = _shape;
     if (Ads == nullptr || (banner == _raised && shape == _height)) return;
     _raised = banner;
     _height = shape;

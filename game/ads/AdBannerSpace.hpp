@@ -5,6 +5,8 @@
 // height, so with a strip up the screen is also made taller in UI units by Offset (everything a
 // little smaller) and the centre goes up by half the strip: the game fits above the strip as it
 // fits a screen without one.
+#include <cstdint>
+
 #include "platform/Component.hpp"
 
 namespace velmora {
@@ -27,6 +29,10 @@ public:
 private:
     bool _raised = false;
     int _height = 0;  // the design height this frame's screen gets from its shape
+    // What the banners and the screen's shape were when last looked at.
+    uint64_t _bannerSeen = ~uint64_t{0};
+    bool _banner = false;
+    int _screenWidth = -1, _screenHeight = -1, _shape = 0;
 };
 
 }  // namespace velmora

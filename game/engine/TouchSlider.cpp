@@ -12,6 +12,8 @@ namespace velmora {
 
 void TouchSlider::Update() {
     const Input& input = GetScene().GetInput();
+    // With no touch there is nothing to follow: it waits out of the frame loop for one.
+    if (input.Touches().empty()) return GetScene().SleepUntilInput(*this);
     if (input.HeldByOverlay()) {  // a swipe on a screen drawn over the game is not the game's
         _pressed = false;
         return;

@@ -22,6 +22,8 @@ bool KeyboardControls::CaptchaUp() const { return Engine != nullptr && Engine->C
 
 void KeyboardControls::Update() {
     Input& input = GetScene().GetInput();
+    // Keys and touches are all it answers: without them it waits out of the frame loop.
+    if (input.KeysDown().empty() && input.Touches().empty()) return GetScene().SleepUntilInput(*this);
     // A touch of the player's own leaves the question.
     if (Asking())
         for (const Touch& touch : input.Touches())

@@ -56,6 +56,7 @@ void AdDisplay::Withdraw(const void* source) {
     std::lock_guard lock(_bannerMutex);
     std::erase_if(_banners, [source](const Banner& b) { return b.Source == source; });
     _anyBanner = !_banners.empty();
+    _bannerChanges.fetch_add(1, std::memory_order_release);
 }
 
 void AdDisplay::SetBanner(const void* source, const void* banner, const std::string& network, bool visible) {
@@ -64,6 +65,7 @@ void AdDisplay::SetBanner(const void* source, const void* banner, const std::str
     if (visible && it == _banners.end()) _banners.push_back({source, banner, network});
     if (!visible && it != _banners.end()) _banners.erase(it);
     _anyBanner = !_banners.empty();
+    _bannerChanges.fetch_add(1, std::memory_order_release);
 }
 
 std::string AdDisplay::BannerNetwork() const {
@@ -80,6 +82,7 @@ void AdDisplay::Reset() {
     std::lock_guard lock(_bannerMutex);
     _banners.clear();
     _anyBanner = false;
+    _bannerChanges.fetch_add(1, std::memory_order_release);
 }
 
 }  // namespace velmora

@@ -49,6 +49,8 @@ public:
     void SetBanner(const void* source, const void* banner, const std::string& network, bool visible);
     // The network of the banner on screen (the first shown of those visible), "" for none.
     std::string BannerNetwork() const;
+    // Goes up with every change of the banners: a frame's readers keep BannerNetwork while it stays.
+    uint64_t BannerChanges() const { return _bannerChanges.load(std::memory_order_acquire); }
 
     // Empty screen (a restart).
     void Reset();
@@ -66,6 +68,7 @@ private:
     double _elapsed = 0;
     std::vector<Banner> _banners;
     std::atomic<bool> _anyBanner{false};  // !_banners.empty(), set under _bannerMutex
+    std::atomic<uint64_t> _bannerChanges{0};  // raised under _bannerMutex
 };
 
 }  // namespace velmora

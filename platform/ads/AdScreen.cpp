@@ -35,7 +35,12 @@ void AdScreen::Refresh() {
         if (Countdown != nullptr) Countdown->SetText(d.Ended() ? std::string() : std::to_string(static_cast<int>(std::ceil(d.SecondsLeft() - 1e-6))));
         if (CloseButton != nullptr && CloseButton->ActiveSelf() != d.Closable()) CloseButton->SetActive(d.Closable());
     }
-    std::string banner = d.BannerNetwork();
+    // The count first: a change after it is seen in the next frame.
+    if (const uint64_t changes = d.BannerChanges(); changes != _bannerSeen) {
+        _bannerSeen = changes;
+        _banner = d.BannerNetwork();
+    }
+    const std::string& banner = _banner;
     if (Banner != nullptr && Banner->ActiveSelf() != !banner.empty()) Banner->SetActive(!banner.empty());
     if (BannerTitle != nullptr && !banner.empty()) BannerTitle->SetText(banner);
 }

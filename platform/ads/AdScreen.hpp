@@ -5,6 +5,9 @@
 // time and waits until the SDK threads have delivered what is due, so that ads, loads and fetches
 // take seconds of game time and a scripted run is repeatable. Place it before the
 // ThreadSaveExecutor in the scene, so what the SDKs queue runs in the same frame.
+#include <cstdint>
+#include <string>
+
 #include "platform/Component.hpp"
 
 namespace velmora {
@@ -33,6 +36,11 @@ public:
     void Update() override;
     static void Describe(FieldTable<AdScreen>& f);
     static void BindMethods(MethodTable<AdScreen>& m);
+
+private:
+    // The banner network as of AdDisplay::BannerChanges() == _bannerSeen.
+    uint64_t _bannerSeen = ~uint64_t{0};
+    std::string _banner;
 };
 
 }  // namespace velmora

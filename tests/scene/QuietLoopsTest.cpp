@@ -41,6 +41,18 @@ public:
     }
 };
 
+// Notes the frames whose Update it saw; without input it sleeps until there is some.
+class InputWaiter : public Component {
+public:
+    std::vector<int64_t> Seen;
+    void Update() override {
+        const Input& input = GetScene().GetInput();
+        if (input.Touches().empty() && input.KeysDown().empty() && !input.BackKeyDown())
+            return GetScene().SleepUntilInput(*this);
+        Seen.push_back(GetScene().FrameCount());
+    }
+};
+
 class QuietLoops : public ::testing::Test {
 protected:
     void SetUp() override { StartingCollider::Journal = &journal; }
@@ -87,6 +99,24 @@ TEST_F(QuietLoops, ATweenAtRestRunsAgainInTheFrameItIsBegun) {
     EXPECT_EQ(second.LocalScale, (Vector3{1, 1, 1}));
     scene.Frame(0.1);
     EXPECT_NEAR(second.LocalScale->x, 1.1f, 1e-5);
+}
+
+TEST_F(QuietLoops, OneSleepingUntilInputWakesInTheFrameOfEachKindOfInput) {
+    InputWaiter& waiter = scene.CreateObject("Waiter").AddComponent<InputWaiter>();
+    SceneObject& doomed = scene.CreateObject("Doomed");
+    doomed.AddComponent<InputWaiter>();
+    for (int i = 0; i < 3; ++i) scene.Frame(0.1);
+    Input& input = scene.GetInput();
+    input.TouchDown(0, {10, 10, 0});  // frame 4: began; frame 5: still held
+    input.TouchUp(0, {10, 10, 0});    // frame 5: ended; frame 6: nothing is left
+    for (int i = 0; i < 3; ++i) scene.Frame(0.1);
+    scene.Destroy(doomed);  // out of the frame: at once, while it sleeps
+    input.PressKey("Space");
+    scene.Frame(0.1);  // 7
+    scene.Frame(0.1);
+    input.PressBack();
+    scene.Frame(0.1);  // 9
+    EXPECT_EQ(waiter.Seen, (std::vector<int64_t>{4, 5, 7, 9}));
 }
 
 }  // namespace
