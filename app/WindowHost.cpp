@@ -104,6 +104,21 @@ int WindowHost::Run() {
     } catch (const std::exception& e) {
         return Refuse(std::string("the scene does not load: ") + e.what());
     }
+    // The window and its renderer go after what draws with them (declared first, destroyed last).
+    struct Screen {
+        SDL_Window* Window = nullptr;
+        SDL_Renderer* Renderer = nullptr;
+        ~Screen() {
+            if (Renderer) SDL_DestroyRenderer(Renderer);
+            if (Window) SDL_DestroyWindow(Window);
+        }
+    } screen;
+    // The first screen's pictures are decoded while SDL's video starts and the window opens:
+    // what the scene shows at the size asked (a window given another size draws what it
+    // shows then, and only those pictures are decoded at its first draw).
+    Scene& scene = session.GetScene();
+    SdlRenderer renderer(nullptr, AssetsFolder::Path() / "sprites");
+    renderer.DecodeAhead(scene);
     std::string videoError;
     if (!video.Wait(videoError)) return Refuse("cannot open a window: " + videoError);
 
@@ -117,14 +132,6 @@ int WindowHost::Run() {
     if (!driverChosen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
         return Refuse(std::string("no display to open the window on (SDL found only the \"") + driver + "\" video driver)");
 
-    struct Screen {
-        SDL_Window* Window = nullptr;
-        SDL_Renderer* Renderer = nullptr;
-        ~Screen() {
-            if (Renderer) SDL_DestroyRenderer(Renderer);
-            if (Window) SDL_DestroyWindow(Window);
-        }
-    } screen;
     screen.Window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.Width, _options.Height,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     SDL_Window* window = screen.Window;
@@ -149,8 +156,7 @@ int WindowHost::Run() {
     screenSize(width, height, scaleX, scaleY);
     session.Resize(width, height);
 
-    Scene& scene = session.GetScene();
-    SdlRenderer renderer(sdlRenderer, AssetsFolder::Path() / "sprites");
+    renderer.SetTarget(sdlRenderer);
     // SDL's software renderer draws into the window's own surface, which keeps its pixels:
     // a timer's tick redraws only around it. Other renderers' buffers do not keep them.
     SDL_RendererInfo info{};
