@@ -13,13 +13,7 @@
 namespace velmora::SdlPicture {
 
 std::optional<Pixels> ReadPng(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read the file";
-        return std::nullopt;
-    }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::optional<Picture> picture = Picture::DecodePng(bytes, &error);
+    std::optional<Picture> picture = Picture::ReadPngFile(file, &error);
     if (!picture) return std::nullopt;
     Pixels pixels{std::move(*picture)};
     if (!pixels.Image.Alpha) {
