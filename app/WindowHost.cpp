@@ -79,12 +79,13 @@ int WindowHost::Run() {
     struct SdlQuit {
         ~SdlQuit() { SDL_Quit(); }
     } sdlQuit;
+    // Before SDL's video thread starts: it reads the environment, which setenv may move.
+    if (!_options.DataDir.empty()) DataFolder::SetOverride(_options.DataDir);
+    if (_options.Language) GameSession::SetSystemLanguage(*_options.Language);
     // SDL's video starts on a thread of its own (it mostly waits on the display server) while
     // the game loads its preferences, texts and scene here.
     SdlVideoStart video;
 
-    if (!_options.DataDir.empty()) DataFolder::SetOverride(_options.DataDir);
-    if (_options.Language) GameSession::SetSystemLanguage(*_options.Language);
     // Reminders: shown by the game while it runs, handed to the service manager at quit.
     DbusNotificationDisplay notificationDisplay;
     SystemdUserTimers userTimers;
