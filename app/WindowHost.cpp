@@ -97,14 +97,6 @@ int WindowHost::Run() {
     // Opening the sound device takes a tenth of a second where there is none (ALSA looks for
     // one); the game starts silent and gets its sound once the first frame is up.
     GameSession session(std::make_unique<NullAudio>());
-    // The scene is made for the size the window is asked for; the size it really gets (a
-    // desktop may give it another) comes as a resize once it exists.
-    try {
-        session.Start(_options.Scene.empty() ? GameSession::DefaultSceneFile() : std::filesystem::path(_options.Scene),
-                      _options.Width, _options.Height);
-    } catch (const std::exception& e) {
-        return Refuse(std::string("the scene does not load: ") + e.what());
-    }
     // The window and its renderer go after what draws with them (declared first, destroyed last).
     struct Screen {
         SDL_Window* Window = nullptr;
@@ -114,12 +106,21 @@ int WindowHost::Run() {
             if (Window) SDL_DestroyWindow(Window);
         }
     } screen;
-    // The first screen's pictures are decoded while SDL's video starts and the window opens:
-    // what the scene shows at the size asked (a window given another size draws what it
-    // shows then, and only those pictures are decoded at its first draw).
-    Scene& scene = session.GetScene();
+    // The first screen's pictures are decoded while the scene wakes, SDL's video starts and the
+    // window opens: what the loaded scene shows at the size asked (what a window given another
+    // size, or the woken scene, shows besides is decoded at its first draw).
     SdlRenderer renderer(nullptr, AssetsFolder::Path() / "sprites");
-    renderer.DecodeAhead(scene);
+    // The scene is made for the size the window is asked for; the size it really gets (a
+    // desktop may give it another) comes as a resize once it exists.
+    try {
+        session.Load(_options.Scene.empty() ? GameSession::DefaultSceneFile() : std::filesystem::path(_options.Scene),
+                     _options.Width, _options.Height);
+        renderer.DecodeAhead(session.GetScene());
+        session.Wake();
+    } catch (const std::exception& e) {
+        return Refuse(std::string("the scene does not load: ") + e.what());
+    }
+    Scene& scene = session.GetScene();
     std::string videoError;
     if (!video.Wait(videoError)) return Refuse("cannot open a window: " + videoError);
 
