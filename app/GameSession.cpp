@@ -46,6 +46,11 @@ void GameSession::SetSystemLanguage(std::string_view language) {
 std::filesystem::path GameSession::DefaultSceneFile() { return AssetsFolder::Path() / "scene.json"; }
 
 void GameSession::Start(const std::filesystem::path& sceneFile, int width, int height) {
+    Load(sceneFile, width, height);
+    Wake();
+}
+
+void GameSession::Load(const std::filesystem::path& sceneFile, int width, int height) {
     _preferences = std::make_unique<SqlitePreferences>(SqlitePreferences::DefaultPath());
     _flusher = std::make_unique<BackgroundFlushPreferences>(*_preferences);
     SetCurrentPreferences(_flusher.get());
@@ -59,8 +64,9 @@ void GameSession::Start(const std::filesystem::path& sceneFile, int width, int h
     // The screen is known before the scene wakes: the camera's aspect is read at creation.
     _scene->SetScreenSize(width, height);
     SceneLoader::Load(*_scene, sceneFile);
-    _scene->AwakeAll();
 }
+
+void GameSession::Wake() { _scene->AwakeAll(); }
 
 void GameSession::Resize(int width, int height) {
     if (width == _scene->ScreenWidth() && height == _scene->ScreenHeight()) return;

@@ -33,6 +33,10 @@ public:
     // Loads the scene for a screen of `width` x `height` pixels and wakes it (the UI adapts to
     // that screen at creation). Throws what the scene loader throws.
     void Start(const std::filesystem::path& sceneFile, int width, int height);
+    // Start in two steps, for a host with work to begin in between: the scene loaded (throws
+    // what the scene loader throws), then woken.
+    void Load(const std::filesystem::path& sceneFile, int width, int height);
+    void Wake();
     Scene& GetScene() { return *_scene; }
     // The screen changed size: the UI adapts to the new aspect as it did at creation.
     void Resize(int width, int height);

@@ -79,12 +79,13 @@ int WindowHost::Run() {
     struct SdlQuit {
         ~SdlQuit() { SDL_Quit(); }
     } sdlQuit;
+    // Before SDL's video thread starts: it reads the environment, which setenv may move.
+    if (!_options.DataDir.empty()) DataFolder::SetOverride(_options.DataDir);
+    if (_options.Language) GameSession::SetSystemLanguage(*_options.Language);
     // SDL's video starts on a thread of its own (it mostly waits on the display server) while
     // the game loads its preferences, texts and scene here.
     SdlVideoStart video;
 
-    if (!_options.DataDir.empty()) DataFolder::SetOverride(_options.DataDir);
-    if (_options.Language) GameSession::SetSystemLanguage(*_options.Language);
     // Reminders: shown by the game while it runs, handed to the service manager at quit.
     DbusNotificationDisplay notificationDisplay;
     SystemdUserTimers userTimers;
@@ -96,14 +97,30 @@ int WindowHost::Run() {
     // Opening the sound device takes a tenth of a second where there is none (ALSA looks for
     // one); the game starts silent and gets its sound once the first frame is up.
     GameSession session(std::make_unique<NullAudio>());
+    // The window and its renderer go after what draws with them (declared first, destroyed last).
+    struct Screen {
+        SDL_Window* Window = nullptr;
+        SDL_Renderer* Renderer = nullptr;
+        ~Screen() {
+            if (Renderer) SDL_DestroyRenderer(Renderer);
+            if (Window) SDL_DestroyWindow(Window);
+        }
+    } screen;
+    // The first screen's pictures are decoded while the scene wakes, SDL's video starts and the
+    // window opens: what the loaded scene shows at the size asked (what a window given another
+    // size, or the woken scene, shows besides is decoded at its first draw).
+    SdlRenderer renderer(nullptr, AssetsFolder::Path() / "sprites");
     // The scene is made for the size the window is asked for; the size it really gets (a
     // desktop may give it another) comes as a resize once it exists.
     try {
-        session.Start(_options.Scene.empty() ? GameSession::DefaultSceneFile() : std::filesystem::path(_options.Scene),
-                      _options.Width, _options.Height);
+        session.Load(_options.Scene.empty() ? GameSession::DefaultSceneFile() : std::filesystem::path(_options.Scene),
+                     _options.Width, _options.Height);
+        renderer.DecodeAhead(session.GetScene());
+        session.Wake();
     } catch (const std::exception& e) {
         return Refuse(std::string("the scene does not load: ") + e.what());
     }
+    Scene& scene = session.GetScene();
     std::string videoError;
     if (!video.Wait(videoError)) return Refuse("cannot open a window: " + videoError);
 
@@ -117,14 +134,6 @@ int WindowHost::Run() {
     if (!driverChosen && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
         return Refuse(std::string("no display to open the window on (SDL found only the \"") + driver + "\" video driver)");
 
-    struct Screen {
-        SDL_Window* Window = nullptr;
-        SDL_Renderer* Renderer = nullptr;
-        ~Screen() {
-            if (Renderer) SDL_DestroyRenderer(Renderer);
-            if (Window) SDL_DestroyWindow(Window);
-        }
-    } screen;
     screen.Window = SDL_CreateWindow("Velmora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _options.Width, _options.Height,
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     SDL_Window* window = screen.Window;
@@ -149,8 +158,7 @@ int WindowHost::Run() {
     screenSize(width, height, scaleX, scaleY);
     session.Resize(width, height);
 
-    Scene& scene = session.GetScene();
-    SdlRenderer renderer(sdlRenderer, AssetsFolder::Path() / "sprites");
+    renderer.SetTarget(sdlRenderer);
     // SDL's software renderer draws into the window's own surface, which keeps its pixels:
     // a timer's tick redraws only around it. Other renderers' buffers do not keep them.
     SDL_RendererInfo info{};

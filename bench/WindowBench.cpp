@@ -79,8 +79,7 @@ double UnixMilliseconds() {
 // counter from_spawn_ms (a median too) also counts what comes before, the exec and the dynamic
 // loading of its libraries: from just before the spawn to the unix time the game prints with
 // its first frame.
-void BM_StartToFirstFrame(benchmark::State& state) {
-    if (!HasDisplay()) return state.SkipWithError("no display (run under xvfb-run)");
+void MeasureStarts(benchmark::State& state) {
     const fs::path data = FreshFolder(), err = data / "stderr.txt";
     // The very first start also creates the preferences database (a synced write); the starts
     // measured are the player's usual ones.
@@ -111,7 +110,23 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     if (!fromSpawn.empty()) state.counters["from_spawn_ms"] = fromSpawn[fromSpawn.size() / 2];
     fs::remove_all(data);
 }
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+    if (!HasDisplay()) return state.SkipWithError("no display (run under xvfb-run)");
+    MeasureStarts(state);
+}
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The same starts with another client on the display all along, as a desktop always has (its
+// window manager, its panel): a bare X server left with no client resets itself, and a game
+// started just after the last one quit waits for that reset in its first round trips.
+void BM_StartToFirstFrameBesideAnotherClient(benchmark::State& state) {
+    if (!HasDisplay()) return state.SkipWithError("no display (run under xvfb-run)");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return state.SkipWithError(SDL_GetError());
+    MeasureStarts(state);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_StartToFirstFrameBesideAnotherClient)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 long long CpuTicks(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");

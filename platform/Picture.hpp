@@ -3,6 +3,7 @@
 // libpng; the bytes usually come from outside (downloads, cached files), so decoding refuses
 // what is not a PNG and pictures too large to hold.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +25,9 @@ struct Picture {
     // The picture in `png`, or nothing (with the reason in `error`) when the bytes are not a
     // readable PNG or its sides pass MaxSide.
     static std::optional<Picture> DecodePng(std::span<const uint8_t> png, std::string* error = nullptr);
+    // The same for a PNG file, read as it decodes (no copy of the whole file is held); a file
+    // that cannot be opened gives "cannot read the file".
+    static std::optional<Picture> ReadPngFile(const std::filesystem::path& file, std::string* error = nullptr);
     // The picture as PNG bytes; empty when it cannot be encoded (no pixels, sizes that do not
     // match the buffer).
     std::vector<uint8_t> EncodePng() const;

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -12,28 +11,32 @@
 
 namespace velmora::SdlPicture {
 
-SDL_Texture* LoadTexture(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read the file";
-        return nullptr;
-    }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::optional<Picture> picture = Picture::DecodePng(bytes, &error);
-    if (!picture) return nullptr;
-    const int w = picture->Width, h = picture->Height;
-    Uint32 format = SDL_PIXELFORMAT_RGBA32;
-    if (!picture->Alpha) {
+std::optional<Pixels> ReadPng(const std::filesystem::path& file, std::string& error) {
+    std::optional<Picture> picture = Picture::ReadPngFile(file, &error);
+    if (!picture) return std::nullopt;
+    Pixels pixels{std::move(*picture)};
+    if (!pixels.Image.Alpha) {
         // R, G, B, A bytes turned in place into the 32-bit opaque format SDL gives a picture
         // without transparency, so its alpha is never looked at.
-        for (size_t i = 0; i < picture->Rgba.size(); i += 4) std::swap(picture->Rgba[i], picture->Rgba[i + 2]);
-        format = SDL_PIXELFORMAT_RGB888;
+        std::vector<uint8_t>& rgba = pixels.Image.Rgba;
+        for (size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+        pixels.Format = SDL_PIXELFORMAT_RGB888;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture->Rgba.data(), w, h, 32, w * 4, format);
+    return pixels;
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, Pixels& pixels, std::string& error) {
+    const int w = pixels.Image.Width, h = pixels.Image.Height;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.Image.Rgba.data(), w, h, 32, w * 4, pixels.Format);
     SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
     if (!texture) error = SDL_GetError();
     SDL_FreeSurface(surface);
     return texture;
+}
+
+SDL_Texture* LoadTexture(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error) {
+    std::optional<Pixels> pixels = ReadPng(file, error);
+    return pixels ? MakeTexture(renderer, *pixels, error) : nullptr;
 }
 
 bool SavePng(SDL_Surface* surface, const std::filesystem::path& file, std::string& error) {

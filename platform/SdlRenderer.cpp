@@ -128,6 +128,15 @@ bool SdlRenderer::Collect(const Scene& scene) {
     return _forced || !_matchesDrawn;
 }
 
+void SdlRenderer::DecodeAhead(const Scene& scene) {
+    Collect(scene);
+    std::vector<std::string> names;
+    for (size_t i = _items.size(); i-- > 0;)
+        if (_items[i].What == Item::Kind::Sprite && std::find(names.begin(), names.end(), _items[i].Text) == names.end())
+            names.push_back(_items[i].Text);
+    _sprites.DecodeAhead(names);
+}
+
 void SdlRenderer::MakeNodes(const Scene& scene) {
     _nodes.clear();
     _parts.clear();

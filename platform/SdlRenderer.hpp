@@ -37,6 +37,7 @@ class Widget;
 class SdlRenderer {
 public:
     // Sprites from `spritesFolder` (with its sprites.json); texts in `fontPath` ("" finds DejaVu Sans).
+    // `renderer` may be nullptr until SetTarget.
     SdlRenderer(SDL_Renderer* renderer, const std::filesystem::path& spritesFolder, std::string fontPath = {});
     ~SdlRenderer();
     SdlRenderer(const SdlRenderer&) = delete;
@@ -44,6 +45,16 @@ public:
 
     // What the screen of `scene` shows now; true when that differs from what was last drawn.
     bool Collect(const Scene& scene);
+    // For a window that is not there yet (made with no SDL renderer, see SetTarget): collects
+    // what `scene` shows now and starts decoding its sprites' files on a thread, topmost
+    // first, so that the first Draw finds them ready.
+    void DecodeAhead(const Scene& scene);
+    // The SDL renderer to draw with, when this was made without one: set before the first Draw.
+    void SetTarget(SDL_Renderer* renderer) {
+        _renderer = renderer;
+        _sprites.SetRenderer(renderer);
+        _texts.SetRenderer(renderer);
+    }
     // Clears the target and draws what Collect gathered (it does not present); what an opaque
     // picture over the whole target hides is not drawn.
     void Draw();

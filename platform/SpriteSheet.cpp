@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 #include <nlohmann/json.hpp>
 
 #include "platform/Color.hpp"
@@ -85,7 +86,14 @@ const SpriteSheet::Entry* SpriteSheet::Find(std::string_view name) {
     if (!e.Texture) {
         const std::string path = (_folder / e.File).string();
         std::string error;
-        e.Texture = SdlPicture::LoadTexture(_renderer, path, error);
+        if (auto ahead = _ahead.find(name); ahead != _ahead.end()) {
+            Decoded decoded = ahead->second.get();
+            _ahead.erase(ahead);
+            error = std::move(decoded.Error);
+            if (decoded.Pixels) e.Texture = SdlPicture::MakeTexture(_renderer, *decoded.Pixels, error);
+        } else {
+            e.Texture = SdlPicture::LoadTexture(_renderer, path, error);
+        }
         if (!e.Texture) {
             e.Failed = true;
             DebugLog::Error("Sprites: " + path + " does not load (" + error + ")");
@@ -106,6 +114,30 @@ const SpriteSheet::Entry* SpriteSheet::Find(std::string_view name) {
         }
     }
     return &e;
+}
+
+void SpriteSheet::DecodeAhead(const std::vector<std::string>& names) {
+    std::vector<std::packaged_task<Decoded()>> tasks;
+    std::vector<std::string> asked;
+    for (const std::string& name : names) {
+        const auto it = _entries.find(name);
+        if (it == _entries.end() || it->second.Texture || it->second.Failed || _ahead.contains(name)) continue;
+        tasks.emplace_back([file = _folder / it->second.File] {
+            Decoded decoded;
+            decoded.Pixels = SdlPicture::ReadPng(file, decoded.Error);
+            return decoded;
+        });
+        _ahead.emplace(name, tasks.back().get_future());
+        asked.push_back(name);
+    }
+    if (tasks.empty()) return;
+    try {
+        _decoder = std::jthread([tasks = std::move(tasks)]() mutable {
+            for (auto& task : tasks) task();
+        });
+    } catch (const std::system_error&) {  // no thread to be had: each is read at its Find
+        for (const std::string& name : asked) _ahead.erase(name);
+    }
 }
 
 void SpriteSheet::Draw(const Entry& sprite, SDL_Rect dest, float borderScaleX, float borderScaleY, Color tint,

@@ -9,9 +9,14 @@
 
 #include <array>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/SdlPicture.hpp"
 
 namespace velmora {
 
@@ -41,6 +46,14 @@ public:
 
     // The sprite with its texture loaded, or nullptr (logged once per name).
     const Entry* Find(std::string_view name);
+    // Starts reading the files of these sprites, in this order, on a thread of their own, so
+    // that their first Find only makes the texture (and waits for its own file if that is not
+    // read yet): a window's host asks for the first screen's before its renderer exists. Names
+    // not in the index and sprites already loaded are passed over.
+    void DecodeAhead(const std::vector<std::string>& names);
+    // The renderer the textures are made for, when the sheet was made before it: set before
+    // the first Find.
+    void SetRenderer(SDL_Renderer* renderer) { _renderer = renderer; }
     size_t Size() const { return _entries.size(); }
 
     // Draws the sprite into `dest` (pixels), tinted, 9-sliced with its border scaled by
@@ -56,6 +69,12 @@ private:
     std::filesystem::path _folder;
     std::map<std::string, Entry, std::less<>> _entries;
     std::map<std::string, bool, std::less<>> _unknownLogged;
+    struct Decoded {
+        std::optional<SdlPicture::Pixels> Pixels;
+        std::string Error;
+    };
+    std::map<std::string, std::future<Decoded>, std::less<>> _ahead;  // by sprite name, until found
+    std::jthread _decoder;  // declared last: joined before the rest is destroyed
 };
 
 }  // namespace velmora

@@ -47,6 +47,9 @@ public:
 
     // DejaVu Sans from the usual system folders (Debian's fonts-dejavu-core first), or "".
     static std::string FindFont();
+    // The renderer the textures are made for, when this was made before it: set before the
+    // first Draw.
+    void SetRenderer(SDL_Renderer* renderer) { _renderer = renderer; }
     bool HasFont() const { return !_fontPath.empty(); }
 
     // The text broken into lines no wider than `wrapWidth` raster pixels (0: only at "\n"). A
