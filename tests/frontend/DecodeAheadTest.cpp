@@ -116,7 +116,7 @@ TEST(DecodeAheadTest, ARendererMadeBeforeItsTargetDrawsTheSameScreen) {
     auto sprite = [&](const char* name, float x, float size) {
         auto& s = scene.CreateObject(name, &root).AddComponent<Sprite>();
         s.SpriteName = name;
-        s.Object().LocalPosition.x = x;
+        s.Object().LocalPosition.Set(&Vector3::x, x);
         s.Width = s.Height = size;
     };
     sprite("Opaque", 0, 80);
