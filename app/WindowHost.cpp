@@ -25,6 +25,7 @@
 #include "platform/SdlInput.hpp"
 #include "platform/SdlRenderer.hpp"
 #include "platform/SdlVideoStart.hpp"
+#include "platform/SystemServices.hpp"
 #include "platform/SystemdUserTimers.hpp"
 
 namespace velmora {
@@ -82,6 +83,8 @@ int WindowHost::Run() {
     // Before SDL's video thread starts: it reads the environment, which setenv may move.
     if (!_options.DataDir.empty()) DataFolder::SetOverride(_options.DataDir);
     if (_options.Language) GameSession::SetSystemLanguage(*_options.Language);
+    // The game asks the system's language while it loads, as SDL's video starts.
+    const SystemServices::HeldLanguage language;
     // SDL's video starts on a thread of its own (it mostly waits on the display server) while
     // the game loads its preferences, texts and scene here.
     SdlVideoStart video;

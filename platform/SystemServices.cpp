@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <optional>
 
 #include "platform/DebugLog.hpp"
 
@@ -74,7 +75,15 @@ IUrlOpener& SystemServices::UrlOpener() {
 
 void SystemServices::SetUrlOpener(IUrlOpener* opener) { currentOpener.store(opener, std::memory_order_release); }
 
+namespace {
+std::optional<std::string> heldLanguage;
+}  // namespace
+
+SystemServices::HeldLanguage::HeldLanguage() { heldLanguage = SystemLanguage(); }
+SystemServices::HeldLanguage::~HeldLanguage() { heldLanguage.reset(); }
+
 std::string SystemServices::SystemLanguage() {
+    if (heldLanguage) return *heldLanguage;
     SDL_Locale* locales = SDL_GetPreferredLocales();
     if (locales == nullptr) return {};
     std::string language;

@@ -53,6 +53,16 @@ public:
     // The first preferred language of the system as a lower-case code ("ru", "uk", "de"), or ""
     // when the system names none.
     static std::string SystemLanguage();
+    // While one lives, SystemLanguage answers what it read when it was made, without asking
+    // SDL: the window's host holds it while SDL's video starts on another thread, which writes
+    // SDL's settings as the locale query reads them. (The game's thread only.)
+    class HeldLanguage {
+    public:
+        HeldLanguage();
+        ~HeldLanguage();
+        HeldLanguage(const HeldLanguage&) = delete;
+        HeldLanguage& operator=(const HeldLanguage&) = delete;
+    };
 
     // RFC 3986 percent-encoding: unreserved characters (letters, digits, "-._~") and those in
     // `keep` stay, every other byte of the UTF-8 text becomes %XX.

@@ -190,6 +190,14 @@ TEST(SystemLanguageTest, FirstPreferredLanguageCode) {
         EXPECT_EQ(SystemServices::SystemLanguage(), c.expected) << (c.language ? c.language : "-") << " "
                                                                << (c.lang ? c.lang : "-");
     }
+    // Held: the answer read when the hold began, whatever the environment says meanwhile.
+    setenv("LANGUAGE", "ru", 1);
+    {
+        const SystemServices::HeldLanguage held;
+        setenv("LANGUAGE", "de", 1);
+        EXPECT_EQ(SystemServices::SystemLanguage(), "ru");
+    }
+    EXPECT_EQ(SystemServices::SystemLanguage(), "de");
     if (savedLanguage) setenv("LANGUAGE", savedLanguage->c_str(), 1);
     else unsetenv("LANGUAGE");
     if (savedLang) setenv("LANG", savedLang->c_str(), 1);
