@@ -161,7 +161,6 @@ void Scene::DestroyNow(SceneObject& object) {
     auto& siblings = SiblingsOf(object._parent);
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
     std::erase_if(_inputSleepers, [&](const Component* c) { return std::find(subtree.begin(), subtree.end(), c->_object) != subtree.end(); });
-    std::erase_if(_timeSleepers, [&](const Sleeper& s) { return std::find(subtree.begin(), subtree.end(), s.What->_object) != subtree.end(); });
     for (auto it = _pressed.begin(); it != _pressed.end();)
         it = std::find(subtree.begin(), subtree.end(), it->second) != subtree.end() ? _pressed.erase(it) : std::next(it);
     std::erase_if(_moves, [&](const auto& m) {
@@ -283,7 +282,6 @@ void Scene::Frame(double dt) {
         for (Component* c : _inputSleepers) c->WantsUpdate(true);
         _inputSleepers.clear();
     }
-    if (_time + DueSlack >= _firstWake) WakeTimeSleepers();
     DeliverPresses();
 
     Work();
@@ -413,25 +411,6 @@ void Scene::SleepUntilInput(Component& component) {
     if (std::find(_inputSleepers.begin(), _inputSleepers.end(), &component) == _inputSleepers.end())
         _inputSleepers.push_back(&component);
     component.WantsUpdate(false);
-}
-
-void Scene::SleepUntilTime(Component& component, double time) {
-    std::erase_if(_timeSleepers, [&](const Sleeper& s) { return s.What == &component; });
-    _timeSleepers.push_back({&component, time});
-    _firstWake = std::min(_firstWake, time);
-    component.WantsUpdate(false);
-}
-
-void Scene::WakeTimeSleepers() {
-    _firstWake = std::numeric_limits<double>::infinity();
-    std::erase_if(_timeSleepers, [this](const Sleeper& s) {
-        if (s.Until <= _time + DueSlack) {
-            s.What->WantsUpdate(true);
-            return true;
-        }
-        _firstWake = std::min(_firstWake, s.Until);
-        return false;
-    });
 }
 
 void Scene::Pause() {

@@ -104,10 +104,6 @@ public:
     // no back key): takes `component` out of the Update loop until a frame starts with input,
     // and puts it back in its place for that frame's loop.
     void SleepUntilInput(Component& component);
-    // For an Update with nothing to do before game time `time`: out of the Update loop until
-    // the first frame that reaches it, back in its place for that frame's loop (a new time
-    // replaces the one it had).
-    void SleepUntilTime(Component& component, double time);
 
     Input& GetInput() { return _input; }
     const Input& GetInput() const { return _input; }
@@ -189,13 +185,6 @@ private:
     uint64_t _treeVersion = 0, _activeVersion = 0, _workVersion = 0;  // the constructor takes a version of its own
     std::vector<Due> _toStart, _toUpdate, _tweens;
     std::vector<Component*> _inputSleepers;
-    struct Sleeper {
-        Component* What;
-        double Until;
-    };
-    std::vector<Sleeper> _timeSleepers;
-    double _firstWake = std::numeric_limits<double>::infinity();  // the earliest Until of _timeSleepers
-    void WakeTimeSleepers();
     // The UI root UnitsPerPixel finds, looked for again after the tree changed (anchors ask
     // for it several times a frame each).
     mutable const UIRoot* _uiRoot = nullptr;

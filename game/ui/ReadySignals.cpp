@@ -43,9 +43,9 @@ bool ReadySignals::PageReady(size_t index) const {
 }
 
 void ReadySignals::Update() {
-    // Looked at every Period seconds of game time; in between it waits out of the frame loop.
-    Scene& scene = GetScene();
-    scene.SleepUntilTime(*this, scene.Time() + Period);
+    _wait -= GetScene().DeltaTime();
+    if (_wait > 0) return;
+    _wait = Period;
     for (size_t i = 0; i < Badges.size(); ++i) {
         if (Badges[i] == nullptr) continue;
         const bool ready = PageReady(i);

@@ -41,6 +41,7 @@ public:
 
 private:
     std::vector<std::vector<BuyButton*>> _projects;  // by page
+    float _wait = 0;
 };
 
 }  // namespace velmora

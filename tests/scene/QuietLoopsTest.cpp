@@ -53,16 +53,6 @@ public:
     }
 };
 
-// Notes the frames whose Update it saw, then sleeps a quarter second of game time.
-class Napper : public Component {
-public:
-    std::vector<int64_t> Seen;
-    void Update() override {
-        Seen.push_back(GetScene().FrameCount());
-        GetScene().SleepUntilTime(*this, GetScene().Time() + 0.25);
-    }
-};
-
 class QuietLoops : public ::testing::Test {
 protected:
     void SetUp() override { StartingCollider::Journal = &journal; }
@@ -127,26 +117,6 @@ TEST_F(QuietLoops, OneSleepingUntilInputWakesInTheFrameOfEachKindOfInput) {
     input.PressBack();
     scene.Frame(0.1);  // 9
     EXPECT_EQ(waiter.Seen, (std::vector<int64_t>{4, 5, 7, 9}));
-}
-
-TEST_F(QuietLoops, OneSleepingUntilATimeUpdatesInTheFirstFrameThatReachesIt) {
-    Napper& napper = scene.CreateObject("Napper").AddComponent<Napper>();
-    Napper& sooner = scene.CreateObject("Sooner").AddComponent<Napper>();
-    SceneObject& doomed = scene.CreateObject("Doomed");
-    doomed.AddComponent<Napper>();
-    scene.Frame(0.1);  // game time 0.1: each sleeps until 0.35
-    scene.Destroy(doomed);
-    scene.Frame(0.1);
-    scene.Frame(0.1);
-    scene.Frame(0.05);  // 0.35: reached; each sleeps until 0.6
-    scene.Frame(0.1);
-    scene.Frame(0.1);
-    scene.Frame(0.1);  // 0.65: past 0.6; each sleeps until 0.9
-    // Put to sleep again: the new time replaces the one it had.
-    scene.SleepUntilTime(sooner, scene.Time() + 0.1);
-    scene.Frame(0.1);
-    EXPECT_EQ(napper.Seen, (std::vector<int64_t>{1, 4, 7}));
-    EXPECT_EQ(sooner.Seen, (std::vector<int64_t>{1, 4, 7, 8}));
 }
 
 }  // namespace
