@@ -23,9 +23,7 @@ Touch* Input::FindTouch(int id) {
     return it == _touches.end() ? nullptr : &*it;
 }
 
-void Input::BeginFrame() {
-    // An idle frame: nothing queued, held or left over from the last frame.
-    if (_queue.empty() && _touches.empty() && _keys.empty() && !_back) return;
+void Input::Advance() {
     _back = false;
     _keys.clear();
     std::erase_if(_touches, [](const Touch& t) { return t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Canceled; });

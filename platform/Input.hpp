@@ -53,7 +53,10 @@ public:
 
     // Scene side: makes the queued events the state of a new frame. A touch that began in
     // this frame keeps its later events for the next frame, so no press lasts zero frames.
-    void BeginFrame();
+    // (Inline, for the idle frame: nothing queued, held or left over.)
+    void BeginFrame() {
+        if (!_queue.empty() || !_touches.empty() || !_keys.empty() || _back) Advance();
+    }
     // Forgets every touch and queued event (the app lost focus or was paused).
     void Clear();
 
@@ -66,6 +69,7 @@ private:
         std::string Key = {};
     };
     Touch* FindTouch(int id);
+    void Advance();
 
     std::deque<Event> _queue;
     std::vector<Touch> _touches;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <typeinfo>
 #include <unordered_map>
@@ -273,7 +274,9 @@ void Scene::Frame(double dt) {
     _time += dt;
     _deltaTime = static_cast<float>(dt);
 
-    StartPending();
+    // An idle frame has nothing to start: the lists are as made and hold no component to start.
+    if (_activeVersion != _treeVersion || _workVersion != _activeVersion || _workStale || _listsMissSome || !_toStart.empty())
+        StartPending();
     _input.BeginFrame();
     if (!_inputSleepers.empty() && (!_input.Touches().empty() || !_input.KeysDown().empty() || _input.BackKeyDown())) {
         for (Component* c : _inputSleepers) c->WantsUpdate(true);
@@ -299,7 +302,8 @@ void Scene::Frame(double dt) {
         }
     }
 
-    RunDelayedCalls();
+    // Looked at only when the first call is due: most frames wait for none.
+    if (_time + DueSlack >= _firstDue) RunDelayedCalls();
     RunPostedTasks();
     ApplyStructuralChanges();
     _inFrame = false;
@@ -344,6 +348,7 @@ Scene::CallId Scene::After(double seconds, std::function<void()> call) {
     CallId id = _nextCall++;
     double due = _time + std::max(0.0, seconds);
     _calls.emplace(std::make_pair(due, id), DelayedCall{due, id, _frameCount, std::move(call)});
+    _firstDue = std::min(_firstDue, due);
     return id;
 }
 
@@ -351,9 +356,14 @@ bool Scene::Cancel(CallId id) {
     for (auto it = _calls.begin(); it != _calls.end(); ++it)
         if (it->second.Id == id) {
             _calls.erase(it);
+            FirstDueChanged();
             return true;
         }
     return false;
+}
+
+void Scene::FirstDueChanged() {
+    _firstDue = _calls.empty() ? std::numeric_limits<double>::infinity() : _calls.begin()->first.first;
 }
 
 void Scene::RunDelayedCalls() {
@@ -363,6 +373,7 @@ void Scene::RunDelayedCalls() {
         if (it == _calls.end() || it->first.first > _time + DueSlack) return;
         std::function<void()> call = std::move(it->second.Call);
         _calls.erase(it);
+        FirstDueChanged();
         Guard(nullptr, "Delayed call", call);
     }
 }

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -142,6 +143,7 @@ private:
     void StartPending();
     void DeliverPresses();
     void RunDelayedCalls();
+    void FirstDueChanged();
     void RunPostedTasks();
     void ApplyStructuralChanges();
     void DestroyNow(SceneObject& object);
@@ -190,6 +192,9 @@ private:
     bool _workStale = true;       // a Start ran, an empty Update was found or an Update is no longer wanted
     bool _listsMissSome = false;  // a component added or wanting its Update again since the lists were made
     std::map<std::pair<double, CallId>, DelayedCall> _calls;
+    // The earliest Due of _calls (infinity while there is none), kept with the Scene's own fields:
+    // an idle frame then touches none of the calls' memory.
+    double _firstDue = std::numeric_limits<double>::infinity();
     CallId _nextCall = 1;
     std::map<int, SceneObject*> _pressed;  // touch id -> object it pressed
     std::vector<SceneObject*> _doomed;

@@ -31,8 +31,8 @@ void AdScreen::Refresh() {
     const AdDisplay& d = AdDisplay::Instance();
     if (Screen != nullptr && Screen->ActiveSelf() != d.Showing()) Screen->SetActive(d.Showing());
     if (d.Showing()) {
-        if (Title != nullptr) Title->SetText(d.Network());
-        if (Countdown != nullptr) Countdown->SetText(d.Ended() ? std::string() : std::to_string(static_cast<int>(std::ceil(d.SecondsLeft() - 1e-6))));
+        if (Title != nullptr) Show(*Title, d.Network());
+        if (Countdown != nullptr) Show(*Countdown, d.Ended() ? std::string() : std::to_string(static_cast<int>(std::ceil(d.SecondsLeft() - 1e-6))));
         if (CloseButton != nullptr && CloseButton->ActiveSelf() != d.Closable()) CloseButton->SetActive(d.Closable());
     }
     // The count first: a change after it is seen in the next frame.
@@ -42,7 +42,12 @@ void AdScreen::Refresh() {
     }
     const std::string& banner = _banner;
     if (Banner != nullptr && Banner->ActiveSelf() != !banner.empty()) Banner->SetActive(!banner.empty());
-    if (BannerTitle != nullptr && !banner.empty()) BannerTitle->SetText(banner);
+    if (BannerTitle != nullptr && !banner.empty()) Show(*BannerTitle, banner);
+}
+
+void AdScreen::Show(Label& label, const std::string& text) {
+    // Every frame asks; only a new text is a change for the screen.
+    if (label.Text != text) label.SetText(text);
 }
 
 void AdScreen::Describe(FieldTable<AdScreen>& f) {

@@ -38,6 +38,7 @@ public:
     static void BindMethods(MethodTable<AdScreen>& m);
 
 private:
+    static void Show(Label& label, const std::string& text);
     // The banner network as of AdDisplay::BannerChanges() == _bannerSeen.
     uint64_t _bannerSeen = ~uint64_t{0};
     std::string _banner;
