@@ -184,13 +184,13 @@ template <class V> struct FieldCodec<std::vector<V>> {
     }
 };
 
-template <class V> struct FieldCodec<Watched<V>> {
-    static void Read(Watched<V>& v, const nlohmann::json& j, const FieldContext& ctx) {
+template <class V, class D> struct FieldCodec<Watched<V, D>> {
+    static void Read(Watched<V, D>& v, const nlohmann::json& j, const FieldContext& ctx) {
         V value = v;
         FieldCodec<V>::Read(value, j, ctx);
         v = std::move(value);
     }
-    static void Get(const Watched<V>& v, FieldValue& out) { FieldCodec<V>::Get(v.Get(), out); }
+    static void Get(const Watched<V, D>& v, FieldValue& out) { FieldCodec<V>::Get(v.Get(), out); }
 };
 
 template <class T> class FieldTable {

@@ -2,8 +2,10 @@
 // A field that what is drawn depends on (a label's text, an object's position, a tint...).
 // Writing it a value unlike the one it holds counts one change in DrawnChanges::Count, so a
 // window can tell that nothing drawn changed since its last frame without walking the scene.
-// Writing the value it already holds counts nothing. Reads are plain; a member of the value is
-// read through -> (o.LocalPosition->x), and a new value is written whole.
+// Writing the value it already holds counts nothing, nor does a new value that draws the same
+// as the old one by `Drawn` (a bar's fill of 1.5 and of 1.7 both draw a full bar). Reads are
+// plain and give the value written; a member of the value is read through ->
+// (o.LocalPosition->x), and a new value is written whole.
 #include <concepts>
 #include <cstdint>
 #include <ostream>
@@ -17,7 +19,12 @@ struct DrawnChanges {
     static inline uint64_t Count = 0;
 };
 
-template <class T> class Watched {
+// What the drawing makes of a value: the value itself.
+struct DrawnAsIs {
+    template <class V> const V& operator()(const V& value) const { return value; }
+};
+
+template <class T, class Drawn = DrawnAsIs> class Watched {
 public:
     using Value = T;
 
@@ -28,10 +35,7 @@ public:
 
     Watched& operator=(const Watched& other) { return *this = other._value; }
     Watched& operator=(const T& value) {
-        if (!(_value == value)) {
-            _value = value;
-            ++DrawnChanges::Count;
-        }
+        Store(value);
         return *this;
     }
     // Anything T can be compared with and assigned from (a text from a literal, a float from
@@ -43,17 +47,11 @@ public:
                      t = std::forward<U>(u);
                  })
     Watched& operator=(U&& value) {
-        if (!(_value == value)) {
-            _value = std::forward<U>(value);
-            ++DrawnChanges::Count;
-        }
+        Store(std::forward<U>(value));
         return *this;
     }
     Watched& operator=(T&& value) {
-        if (!(_value == value)) {
-            _value = std::move(value);
-            ++DrawnChanges::Count;
-        }
+        Store(std::move(value));
         return *this;
     }
     template <class U> Watched& operator+=(const U& d) { return *this = _value + d; }
@@ -87,6 +85,19 @@ public:
     }
 
 private:
+    template <class U> void Store(U&& value) {
+        if (_value == value) return;
+        if constexpr (std::is_same_v<Drawn, DrawnAsIs>) {
+            _value = std::forward<U>(value);
+            ++DrawnChanges::Count;
+        } else {
+            T next(std::forward<U>(value));
+            const bool shows = !(Drawn{}(_value) == Drawn{}(next));
+            _value = std::move(next);
+            if (shows) ++DrawnChanges::Count;
+        }
+    }
+
     T _value{};
 };
 
@@ -94,7 +105,7 @@ private:
 template <class V> struct UnwatchedType {
     using Type = V;
 };
-template <class V> struct UnwatchedType<Watched<V>> {
+template <class V, class D> struct UnwatchedType<Watched<V, D>> {
     using Type = V;
 };
 

@@ -297,7 +297,8 @@ protected:
 };
 
 // A frame whose scene changed nothing drawn is not gathered again; every kind of change that
-// shows is seen, and a field written the value it already holds is no change at all.
+// shows is seen, and a field written the value it already holds (or one that draws the same) is
+// no change at all.
 TEST_F(LabelDrawing, EveryChangeThatShowsIsSeenAndARewriteOfTheSameValueIsNone) {
     struct Case {
         const char* name;
@@ -341,6 +342,8 @@ TEST_F(LabelDrawing, EveryChangeThatShowsIsSeenAndARewriteOfTheSameValueIsNone) 
         sprite.Tint = Color{};
         sprite.Object().LocalPosition = Vector3{0, 0, 0};
         group.GetComponent<Panel>()->Alpha = 1;
+        sprite.FillAmount = 1.5f;  // past full draws full: kept as written, no change drawn
+        EXPECT_EQ(sprite.FillAmount, 1.5f);
         EXPECT_EQ(DrawnChanges::Count, before) << c.name;
         EXPECT_FALSE(renderer->Collect(scene)) << c.name;
         c.change(label, sprite, group, scene);
