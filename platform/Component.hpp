@@ -71,7 +71,7 @@ private:
     bool _updateUnwanted = false;
     // What the scene and the renderer make of the component's type, found at first use
     // (-1 not yet): a dynamic_cast each frame for each of hundreds of components adds up.
-    mutable signed char _tweenKind = -1;
+    mutable signed char _loopKind = -1;
     mutable signed char _drawKind = -1;
 };
 

@@ -104,7 +104,7 @@ const std::vector<SceneObject*>& Scene::ActiveObjects() {
 
 void Scene::Work() {
     const std::vector<SceneObject*>& objects = ActiveObjects();
-    if (_workVersion == _activeVersion && !_workStale && !_listsMissSome) return;
+    if (ListsCurrent()) return;
     _toStart.clear();
     _toUpdate.clear();
     _tweens.clear();
@@ -250,12 +250,12 @@ void Scene::StepOne(Component& c, double dt) {
 // What the loops make of a component's type, found once for each component: every frame asks
 // it of each of a screen's hundreds of components, and a failed dynamic_cast walks the type's bases.
 int Scene::KindOf(Component* component) {
-    if (component->_tweenKind < 0) {
+    if (component->_loopKind < 0) {
         const ComponentType* type = ComponentRegistry::Instance().Find(typeid(*component));
-        component->_tweenKind = static_cast<signed char>((dynamic_cast<Tween*>(component) != nullptr ? IsTween : 0) |
+        component->_loopKind = static_cast<signed char>((dynamic_cast<Tween*>(component) != nullptr ? IsTween : 0) |
                                                          (type != nullptr && !type->FrameHooks ? NoFrameHooks : 0));
     }
-    return component->_tweenKind;
+    return component->_loopKind;
 }
 
 Tween* Scene::AsTween(Component* component) {
@@ -275,8 +275,7 @@ void Scene::Frame(double dt) {
     _deltaTime = static_cast<float>(dt);
 
     // An idle frame has nothing to start: the lists are as made and hold no component to start.
-    if (_activeVersion != _treeVersion || _workVersion != _activeVersion || _workStale || _listsMissSome || !_toStart.empty())
-        StartPending();
+    if (!ListsCurrent() || !_toStart.empty()) StartPending();
     _input.BeginFrame();
     if (!_inputSleepers.empty() && (!_input.Touches().empty() || !_input.KeysDown().empty() || _input.BackKeyDown())) {
         for (Component* c : _inputSleepers) c->WantsUpdate(true);

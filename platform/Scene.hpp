@@ -172,6 +172,10 @@ private:
     void StepOne(Component& component, double dt);
     // The rest of a loop from component `index` of ActiveObjects()[object] on.
     template <class F> void EveryComponentFrom(uint32_t object, uint32_t index, F&& each);
+    // The start, update and tween lists are as the tree and the components now are.
+    bool ListsCurrent() const {
+        return _activeVersion == _treeVersion && _workVersion == _activeVersion && !_workStale && !_listsMissSome;
+    }
     enum Kind { IsTween = 1, NoFrameHooks = 2 };
     static int KindOf(Component* component);
     static Tween* AsTween(Component* component);

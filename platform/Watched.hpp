@@ -26,8 +26,6 @@ struct DrawnAsIs {
 
 template <class T, class Drawn = DrawnAsIs> class Watched {
 public:
-    using Value = T;
-
     Watched() = default;
     Watched(const T& value) : _value(value) {}  // NOLINT: a member initialiser reads as the plain field's
     Watched(T&& value) : _value(std::move(value)) {}  // NOLINT
