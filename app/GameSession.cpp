@@ -7,14 +7,14 @@
 #include "game/state/Profile.hpp"
 #include "game/ui/ScreenManager.hpp"
 #include "platform/Audio.hpp"
-#include "platform/BackgroundFlushPreferences.hpp"
-#include "platform/ComponentRegistry.hpp"
-#include "platform/LocalGameServices.hpp"
+#include "platform/storage/BackgroundFlushPreferences.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+#include "platform/services/LocalGameServices.hpp"
 #include "platform/LocalizationTable.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SceneLoader.hpp"
-#include "platform/SceneTeardown.hpp"
-#include "platform/SqlitePreferences.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/scene/SceneLoader.hpp"
+#include "platform/scene/SceneTeardown.hpp"
+#include "platform/storage/SqlitePreferences.hpp"
 
 namespace velmora {
 

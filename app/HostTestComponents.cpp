@@ -3,12 +3,12 @@
 #include <stdexcept>
 
 #include "game/state/Profile.hpp"
-#include "platform/Collider.hpp"
-#include "platform/ComponentRegistry.hpp"
-#include "platform/Dispatch.hpp"
-#include "platform/Label.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Sprite.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+#include "platform/scene/Dispatch.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/widgets/Sprite.hpp"
 
 namespace velmora {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/state/Data.hpp"
-#include "platform/Component.hpp"
+#include "platform/scene/Component.hpp"
 
 namespace velmora {
 

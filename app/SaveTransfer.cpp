@@ -7,7 +7,7 @@
 #include "game/engine/Engine.hpp"
 #include "game/state/Profile.hpp"
 #include "platform/Preferences.hpp"
-#include "platform/SqlitePreferences.hpp"
+#include "platform/storage/SqlitePreferences.hpp"
 
 namespace velmora {
 

@@ -13,11 +13,11 @@
 #include "platform/AssetsFolder.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Clock.hpp"
-#include "platform/DataFolder.hpp"
-#include "platform/Dispatch.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SdlPicture.hpp"
-#include "platform/SdlRenderer.hpp"
+#include "platform/storage/DataFolder.hpp"
+#include "platform/scene/Dispatch.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/sdl/SdlPicture.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
 #include "platform/SystemServices.hpp"
 
 namespace velmora {

@@ -14,11 +14,11 @@
 #include "app/Screenshot.hpp"
 #include "app/WindowHost.hpp"
 #include "platform/AssetsFolder.hpp"
-#include "platform/DbusNotificationDisplay.hpp"
-#include "platform/DataFolder.hpp"
+#include "platform/notifications/DbusNotificationDisplay.hpp"
+#include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/DesktopNotifications.hpp"
-#include "platform/LocalGameServices.hpp"
+#include "platform/notifications/DesktopNotifications.hpp"
+#include "platform/services/LocalGameServices.hpp"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include "game/GameComponents.hpp"
-#include "platform/Collider.hpp"
-#include "platform/ComponentRegistry.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/Label.hpp"
-#include "platform/SceneLoader.hpp"
-#include "platform/Sprite.hpp"
-#include "platform/TweenScale.hpp"
-#include "platform/UIRoot.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/scene/SceneLoader.hpp"
+#include "platform/widgets/Sprite.hpp"
+#include "platform/widgets/TweenScale.hpp"
+#include "platform/widgets/UIRoot.hpp"
 
 namespace {
 

@@ -26,14 +26,14 @@
 #include "game/engine/Engine.hpp"
 #include "game/state/Profile.hpp"
 #include "game/state/TimeHelper.hpp"
-#include "platform/ComponentRegistry.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/LocalizationTable.hpp"
-#include "platform/MemoryPreferences.hpp"
+#include "platform/storage/MemoryPreferences.hpp"
 #include "platform/Preferences.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SceneLoader.hpp"
-#include "platform/SdlRenderer.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/scene/SceneLoader.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 
 #include "game/ads/ThreadSaveExecutor.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/Scene.hpp"
+#include "platform/scene/Scene.hpp"
 #include "platform/ads/IronSourceSdk.hpp"
 #include "platform/ads/MobileAdsSdk.hpp"
 #include "platform/ads/SdkThread.hpp"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/AudioClipFile.hpp"
-#include "platform/AudioMixer.hpp"
+#include "platform/sdl/AudioMixer.hpp"
 
 namespace velmora {
 namespace {

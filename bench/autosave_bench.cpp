@@ -13,11 +13,11 @@
 #include "game/engine/Engine.hpp"
 #include "game/services/GameLog.hpp"
 #include "game/state/Profile.hpp"
-#include "platform/BackgroundFlushPreferences.hpp"
-#include "platform/ComponentRegistry.hpp"
+#include "platform/storage/BackgroundFlushPreferences.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/SceneLoader.hpp"
-#include "platform/SqlitePreferences.hpp"
+#include "platform/scene/SceneLoader.hpp"
+#include "platform/storage/SqlitePreferences.hpp"
 
 namespace {
 

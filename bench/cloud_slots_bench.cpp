@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/CloudSlots.hpp"
+#include "platform/services/CloudSlots.hpp"
 #include "platform/DebugLog.hpp"
 
 namespace velmora {

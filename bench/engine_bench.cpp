@@ -13,12 +13,12 @@
 #include "game/state/Profile.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Clock.hpp"
-#include "platform/ComponentRegistry.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/Localization.hpp"
 #include "platform/LocalizationTable.hpp"
-#include "platform/MemoryPreferences.hpp"
-#include "platform/SceneLoader.hpp"
+#include "platform/storage/MemoryPreferences.hpp"
+#include "platform/scene/SceneLoader.hpp"
 
 namespace {
 

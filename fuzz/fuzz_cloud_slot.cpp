@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz/FuzzSupport.hpp"
-#include "platform/CloudSlots.hpp"
+#include "platform/services/CloudSlots.hpp"
 
 using namespace velmora;
 

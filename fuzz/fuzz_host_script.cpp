@@ -12,7 +12,7 @@
 
 #include "app/HeadlessHost.hpp"
 #include "fuzz/FuzzSupport.hpp"
-#include "platform/DataFolder.hpp"
+#include "platform/storage/DataFolder.hpp"
 
 using namespace velmora;
 

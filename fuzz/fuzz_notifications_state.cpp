@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz/FuzzSupport.hpp"
-#include "platform/DesktopNotifications.hpp"
+#include "platform/notifications/DesktopNotifications.hpp"
 
 using namespace velmora;
 

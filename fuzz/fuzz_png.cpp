@@ -8,8 +8,8 @@
 #include <zlib.h>
 
 #include "fuzz/FuzzSupport.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Texture.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/widgets/Texture.hpp"
 
 using namespace velmora;
 

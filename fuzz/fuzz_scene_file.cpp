@@ -7,9 +7,9 @@
 
 #include "fuzz/FuzzSupport.hpp"
 #include "game/GameComponents.hpp"
-#include "platform/ComponentRegistry.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SceneLoader.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/scene/SceneLoader.hpp"
 
 using namespace velmora;
 

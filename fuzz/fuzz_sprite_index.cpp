@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "fuzz/FuzzSupport.hpp"
-#include "platform/SpriteSheet.hpp"
+#include "platform/sdl/SpriteSheet.hpp"
 
 using namespace velmora;
 

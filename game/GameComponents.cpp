@@ -43,10 +43,10 @@
 #include "game/ui/OperatingSystemDependencies.hpp"
 #include "game/ui/ScreenManager.hpp"
 #include "game/ui/TweenPanel.hpp"
-#include "platform/ComponentRegistry.hpp"
-#include "platform/EnumNames.hpp"
-#include "platform/GameServicesScreens.hpp"
-#include "platform/SceneTeardown.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+#include "platform/scene/EnumNames.hpp"
+#include "platform/services/GameServicesScreens.hpp"
+#include "platform/scene/SceneTeardown.hpp"
 
 namespace velmora {
 

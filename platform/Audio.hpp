@@ -1,6 +1,6 @@
 #pragma once
-// Sound behind an interface: our own mixer on SDL's sound device for the game's window and a
-// silent one for tests and the headless host. Clips are named as resources ("Audio/Special") and
+// Sound behind an interface: our own mixer on SDL's sound device for the game's window
+// (sdl/SdlAudio.hpp) and a silent one for tests and the headless host. Clips are named as resources ("Audio/Special") and
 // found under the assets folder (see AudioClipFile). Everything is called on the main thread;
 // only SdlAudio's device mixes on a thread of its own.
 #include <map>
@@ -78,37 +78,6 @@ private:
     bool _musicLoops = false;
     double _musicLength = 0;
     double _musicElapsed = 0;
-};
-
-// WAV clips mixed by AudioMixer on SDL's sound device. Without a sound device it logs once and
-// stays silent, still knowing lengths and whether its music would be playing.
-class SdlAudio final : public IAudio {
-public:
-    SdlAudio() : SdlAudio(AudioClipFile::DefaultAssetsDir()) {}
-    explicit SdlAudio(std::string assetsDir);
-    ~SdlAudio() override;
-    SdlAudio(const SdlAudio&) = delete;
-    SdlAudio& operator=(const SdlAudio&) = delete;
-
-    bool IsOpen() const;  // a sound device is playing for us
-    bool LoadClip(std::string_view name) override;
-    void PlayEffect(std::string_view name, float volume = 1.0f) override;
-    void PlayMusic(std::string_view name, bool loop) override;
-    void StopMusic() override;
-    bool IsMusicPlaying() const override;
-    double ClipLength(std::string_view name) override;
-    void SetMuted(bool muted) override;
-    bool IsMuted() const override;
-    void SetPaused(bool paused) override;
-    bool IsPaused() const override;
-    // Once a frame: when the last sound has ended, SDL's sound thread waits without waking
-    // until the next one starts.
-    void RestWhenSilent();
-    bool IsResting() const;  // the sound thread is held: nothing plays or is paused
-
-private:
-    struct State;
-    std::unique_ptr<State> _state;
 };
 
 // The process-wide sound, as the clock and the preferences are: a silent NullAudio until a

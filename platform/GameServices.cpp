@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "platform/DebugLog.hpp"
-#include "platform/Scene.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #include "platform/Preferences.hpp"
 
-#include "platform/MemoryPreferences.hpp"
+#include "platform/storage/MemoryPreferences.hpp"
 
 namespace velmora {
 

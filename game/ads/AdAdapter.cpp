@@ -1,7 +1,7 @@
 #include "game/ads/AdAdapter.hpp"
 
 #include "game/ads/ThreadSaveExecutor.hpp"
-#include "platform/FieldTable.hpp"
+#include "platform/scene/FieldTable.hpp"
 
 namespace velmora {
 

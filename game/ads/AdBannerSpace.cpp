@@ -4,10 +4,10 @@
 
 #include "game/ads/Ads.hpp"
 #include "game/ui/ScreenManager.hpp"
-#include "platform/Anchor.hpp"
-#include "platform/FieldTable.hpp"
-#include "platform/Scene.hpp"
-#include "platform/UIRoot.hpp"
+#include "platform/widgets/Anchor.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/widgets/UIRoot.hpp"
 #include "platform/ads/AdDisplay.hpp"
 
 namespace velmora {

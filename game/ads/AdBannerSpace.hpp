@@ -7,7 +7,7 @@
 // fits a screen without one.
 #include <cstdint>
 
-#include "platform/Component.hpp"
+#include "platform/scene/Component.hpp"
 
 namespace velmora {
 

@@ -5,9 +5,9 @@
 
 #include "game/ads/ThreadSaveExecutor.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/FieldTable.hpp"
-#include "platform/MethodTable.hpp"
-#include "platform/RemoteConfigService.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/scene/MethodTable.hpp"
+#include "platform/ads/RemoteConfigService.hpp"
 
 namespace velmora {
 

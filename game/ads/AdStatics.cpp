@@ -5,7 +5,7 @@
 #include "game/ads/AdapterIronSource.hpp"
 #include "game/ads/AdapterYandexAds.hpp"
 #include "game/ads/ThreadSaveExecutor.hpp"
-#include "platform/RemoteConfigService.hpp"
+#include "platform/ads/RemoteConfigService.hpp"
 #include "platform/ads/AdDisplay.hpp"
 #include "platform/ads/SdkThread.hpp"
 

@@ -2,7 +2,7 @@
 
 #include "game/ads/ThreadSaveExecutor.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/FieldTable.hpp"
+#include "platform/scene/FieldTable.hpp"
 
 namespace velmora {
 

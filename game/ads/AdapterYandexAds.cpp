@@ -1,6 +1,6 @@
 #include "game/ads/AdapterYandexAds.hpp"
 
-#include "platform/Scene.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

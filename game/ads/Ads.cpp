@@ -7,12 +7,12 @@
 #include "game/engine/Engine.hpp"
 #include "game/engine/TaskScheduler.hpp"
 #include "game/services/AnalyticsManager.hpp"
-#include "platform/Anchor.hpp"
+#include "platform/widgets/Anchor.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/FieldTable.hpp"
-#include "platform/Label.hpp"
-#include "platform/MethodTable.hpp"
-#include "platform/Scene.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/scene/MethodTable.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

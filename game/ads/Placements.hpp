@@ -5,7 +5,7 @@
 // An id left out is none (empty); an unknown member is a scene error.
 #include <string>
 
-#include "platform/FieldTable.hpp"
+#include "platform/scene/FieldTable.hpp"
 
 namespace velmora {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/DebugLog.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/scene/SceneObject.hpp"
 
 namespace velmora {
 

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/Component.hpp"
+#include "platform/scene/Component.hpp"
 
 namespace velmora {
 

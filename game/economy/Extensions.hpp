@@ -9,8 +9,8 @@
 
 #include "game/state/CRandom.hpp"
 #include "game/state/Data.hpp"
-#include "platform/EnumNames.hpp"
-#include "platform/TextLabel.hpp"
+#include "platform/scene/EnumNames.hpp"
+#include "platform/widgets/TextLabel.hpp"
 #include "runtime/Decimal.hpp"
 #include "runtime/Errors.hpp"
 #include "runtime/Format.hpp"

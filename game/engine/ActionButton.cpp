@@ -1,9 +1,9 @@
 #include "game/engine/ActionButton.hpp"
 
 #include "game/state/Profile.hpp"
-#include "platform/FieldTable.hpp"
-#include "platform/MethodTable.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/scene/MethodTable.hpp"
+#include "platform/scene/SceneObject.hpp"
 
 namespace velmora {
 

@@ -7,10 +7,10 @@
 #include "game/engine/Engine.hpp"
 #include "game/state/Profile.hpp"
 #include "game/state/TimeHelper.hpp"
-#include "platform/FieldTable.hpp"
-#include "platform/Label.hpp"
-#include "platform/MethodTable.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/scene/MethodTable.hpp"
+#include "platform/scene/SceneObject.hpp"
 
 namespace velmora {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "game/engine/Engine.hpp"
-#include "platform/Dispatch.hpp"
-#include "platform/FieldTable.hpp"
-#include "platform/Label.hpp"
+#include "platform/scene/Dispatch.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/widgets/Label.hpp"
 
 namespace velmora {
 

@@ -15,11 +15,11 @@
 #include "platform/Clock.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/Localization.hpp"
-#include "platform/Panel.hpp"
+#include "platform/widgets/Panel.hpp"
 #include "platform/Preferences.hpp"
-#include "platform/Scene.hpp"
+#include "platform/scene/Scene.hpp"
 #include "platform/SystemServices.hpp"
-#include "platform/TweenAlpha.hpp"
+#include "platform/widgets/TweenAlpha.hpp"
 
 namespace velmora {
 

@@ -12,12 +12,12 @@
 #include "game/ui/AudioPlayer.hpp"
 #include "game/ui/GameButton.hpp"
 #include "game/ui/TweenPanel.hpp"
-#include "platform/Anchor.hpp"
-#include "platform/Camera.hpp"
-#include "platform/FieldTable.hpp"
-#include "platform/Label.hpp"
-#include "platform/MethodTable.hpp"
-#include "platform/Sprite.hpp"
+#include "platform/widgets/Anchor.hpp"
+#include "platform/widgets/Camera.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/scene/MethodTable.hpp"
+#include "platform/widgets/Sprite.hpp"
 #include "runtime/Errors.hpp"
 
 namespace velmora {

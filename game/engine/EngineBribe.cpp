@@ -11,7 +11,7 @@
 #include "game/state/TimeHelper.hpp"
 #include "game/ui/AudioPlayer.hpp"
 #include "game/ui/GameButton.hpp"
-#include "platform/Label.hpp"
+#include "platform/widgets/Label.hpp"
 #include "runtime/Errors.hpp"
 
 namespace velmora {

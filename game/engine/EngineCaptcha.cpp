@@ -13,7 +13,7 @@
 #include "game/ui/AudioPlayer.hpp"
 #include "game/ui/ColorHelper.hpp"
 #include "game/ui/TweenPanel.hpp"
-#include "platform/Label.hpp"
+#include "platform/widgets/Label.hpp"
 #include "runtime/Errors.hpp"
 
 namespace velmora {

@@ -12,7 +12,7 @@
 #include "game/ui/AudioPlayer.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/Localization.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/scene/SceneObject.hpp"
 #include "runtime/Errors.hpp"
 
 namespace velmora {

@@ -9,8 +9,8 @@
 #include "game/state/TimeHelper.hpp"
 #include "game/ui/AudioPlayer.hpp"
 #include "game/ui/GameButton.hpp"
-#include "platform/Label.hpp"
-#include "platform/Sprite.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/widgets/Sprite.hpp"
 #include "runtime/Errors.hpp"
 
 namespace velmora {

@@ -11,7 +11,7 @@
 #include "game/ui/GameButton.hpp"
 #include "platform/Clock.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/Sprite.hpp"
+#include "platform/widgets/Sprite.hpp"
 #include "runtime/Errors.hpp"
 
 namespace velmora {

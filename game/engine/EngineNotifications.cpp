@@ -9,7 +9,7 @@
 #include "platform/DebugLog.hpp"
 #include "platform/Localization.hpp"
 #include "platform/Notifications.hpp"
-#include "platform/Sprite.hpp"
+#include "platform/widgets/Sprite.hpp"
 
 namespace velmora {
 

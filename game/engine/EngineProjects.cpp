@@ -12,8 +12,8 @@
 #include "game/engine/Engine.hpp"
 #include "game/state/Profile.hpp"
 #include "game/ui/AudioPlayer.hpp"
-#include "platform/Label.hpp"
-#include "platform/Scene.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@
 #include "game/state/Profile.hpp"
 #include "game/state/TimeHelper.hpp"
 #include "game/ui/AudioPlayer.hpp"
-#include "platform/Label.hpp"
+#include "platform/widgets/Label.hpp"
 #include "runtime/Errors.hpp"
 #include "runtime/Format.hpp"
 

@@ -9,7 +9,7 @@
 #include "game/ui/AudioPlayer.hpp"
 #include "platform/Clipboard.hpp"
 #include "platform/Clock.hpp"
-#include "platform/DataFolder.hpp"
+#include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/Localization.hpp"
 #include "platform/Preferences.hpp"

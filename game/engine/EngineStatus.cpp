@@ -13,10 +13,10 @@
 #include "game/shop/GameShop.hpp"
 #include "game/state/TimeHelper.hpp"
 #include "game/ui/GameButton.hpp"
-#include "platform/Label.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Sprite.hpp"
-#include "platform/TweenPosition.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/widgets/Sprite.hpp"
+#include "platform/widgets/TweenPosition.hpp"
 #include "runtime/Culture.hpp"
 
 namespace velmora {

@@ -12,9 +12,9 @@
 #include "game/state/TimeHelper.hpp"
 #include "game/ui/AudioPlayer.hpp"
 #include "game/ui/GameButton.hpp"
-#include "platform/Label.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Sprite.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/widgets/Sprite.hpp"
 #include "runtime/Errors.hpp"
 
 namespace velmora {

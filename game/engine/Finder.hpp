@@ -1,7 +1,7 @@
 #pragma once
 // Scene lookups for code that holds no reference (the profile's error comment, the audio
 // player's hymn reward).
-#include "platform/Scene.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 // It adds no state to the platform's component; it only gives them one way to log a format.
 #include <string_view>
 
-#include "platform/Component.hpp"
+#include "platform/scene/Component.hpp"
 #include "runtime/Format.hpp"
 
 namespace velmora {

@@ -2,7 +2,7 @@
 // A component base over T whose Instance is the first active T of the scene, searched anew at
 // every read (no game class derives from it yet).
 #include "game/engine/Finder.hpp"
-#include "platform/Component.hpp"
+#include "platform/scene/Component.hpp"
 
 namespace velmora {
 

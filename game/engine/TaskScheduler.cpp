@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/state/CRandom.hpp"
-#include "platform/Scene.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/Camera.hpp"
-#include "platform/Collider.hpp"
-#include "platform/Dispatch.hpp"
-#include "platform/FieldTable.hpp"
-#include "platform/Scene.hpp"
+#include "platform/widgets/Camera.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/scene/Dispatch.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 // when the finger moved left, ListenerMethodRight when it moved right.
 #include <string>
 
-#include "platform/Component.hpp"
+#include "platform/scene/Component.hpp"
 #include "platform/Vector3.hpp"
 
 namespace velmora {

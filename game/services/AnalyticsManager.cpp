@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/MethodTable.hpp"
+#include "platform/scene/MethodTable.hpp"
 
 namespace velmora {
 

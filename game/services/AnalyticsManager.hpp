@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/engine/Script.hpp"
-#include "platform/AnalyticsSink.hpp"
+#include "platform/services/AnalyticsSink.hpp"
 
 namespace velmora {
 

@@ -12,7 +12,7 @@
 #include <typeinfo>
 
 #include "platform/Clock.hpp"
-#include "platform/DataFolder.hpp"
+#include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
 
 namespace velmora {

@@ -7,11 +7,11 @@
 #include "game/ui/AudioSource.hpp"
 #include "platform/Audio.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/FieldTable.hpp"
-#include "platform/MethodTable.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SceneObject.hpp"
-#include "platform/Sprite.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/scene/MethodTable.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/scene/SceneObject.hpp"
+#include "platform/widgets/Sprite.hpp"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #include "game/ui/AudioSource.hpp"
 
 #include "platform/Audio.hpp"
-#include "platform/FieldTable.hpp"
+#include "platform/scene/FieldTable.hpp"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 // is playing only while the track it started is still on.
 #include <string>
 
-#include "platform/Component.hpp"
+#include "platform/scene/Component.hpp"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #include "game/ui/ErrorPanel.hpp"
 
-#include "platform/Scene.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

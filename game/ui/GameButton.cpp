@@ -5,16 +5,16 @@
 #include "game/engine/Engine.hpp"
 #include "game/engine/Finder.hpp"
 
-#include "platform/Camera.hpp"
+#include "platform/widgets/Camera.hpp"
 #include "platform/Clock.hpp"
-#include "platform/Collider.hpp"
-#include "platform/Dispatch.hpp"
-#include "platform/FieldTable.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Sprite.hpp"
-#include "platform/TweenColor.hpp"
-#include "platform/TweenScale.hpp"
-#include "platform/Widget.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/scene/Dispatch.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/widgets/Sprite.hpp"
+#include "platform/widgets/TweenColor.hpp"
+#include "platform/widgets/TweenScale.hpp"
+#include "platform/widgets/Widget.hpp"
 
 namespace velmora {
 

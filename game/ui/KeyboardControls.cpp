@@ -3,10 +3,10 @@
 #include "game/engine/ActionButton.hpp"
 #include "game/engine/Engine.hpp"
 #include "game/ui/GameButton.hpp"
-#include "platform/Collider.hpp"
-#include "platform/Dispatch.hpp"
-#include "platform/FieldTable.hpp"
-#include "platform/Scene.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/scene/Dispatch.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

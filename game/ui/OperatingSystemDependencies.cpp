@@ -1,6 +1,6 @@
 #include "game/ui/OperatingSystemDependencies.hpp"
 
-#include "platform/FieldTable.hpp"
+#include "platform/scene/FieldTable.hpp"
 
 namespace velmora {
 

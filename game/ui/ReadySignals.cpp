@@ -4,10 +4,10 @@
 #include "game/engine/Engine.hpp"
 #include "game/state/Profile.hpp"
 #include "game/ui/GameButton.hpp"
-#include "platform/FieldTable.hpp"
-#include "platform/Label.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/scene/SceneObject.hpp"
 
 namespace velmora {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Camera.hpp"
+#include "platform/widgets/Camera.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/FieldTable.hpp"
+#include "platform/scene/FieldTable.hpp"
 
 namespace velmora {
 

@@ -2,8 +2,8 @@
 // Fits the UI to the screen's aspect once, at creation: a screen narrower than 1:2 gets a
 // taller design height so that the UI stays 550 units wide, and a very tall one raises the
 // navigation bar.
-#include "platform/Component.hpp"
-#include "platform/UIRoot.hpp"
+#include "platform/scene/Component.hpp"
+#include "platform/widgets/UIRoot.hpp"
 
 namespace velmora {
 

@@ -4,11 +4,11 @@
 #include "game/economy/Notation.hpp"
 #include "game/engine/BuyButton.hpp"
 #include "game/engine/Engine.hpp"
-#include "platform/FieldTable.hpp"
-#include "platform/Label.hpp"
-#include "platform/MethodTable.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/scene/MethodTable.hpp"
 #include "platform/Preferences.hpp"
-#include "platform/Scene.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

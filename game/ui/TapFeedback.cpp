@@ -5,9 +5,9 @@
 #include "game/economy/Price.hpp"
 #include "game/state/Profile.hpp"
 #include "game/ui/AudioPlayer.hpp"
-#include "platform/FieldTable.hpp"
-#include "platform/Label.hpp"
-#include "platform/Scene.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

@@ -4,12 +4,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Camera.hpp"
-#include "platform/Collider.hpp"
-#include "platform/FieldTable.hpp"
-#include "platform/MethodTable.hpp"
-#include "platform/Scene.hpp"
-#include "platform/TweenPosition.hpp"
+#include "platform/widgets/Camera.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/scene/MethodTable.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/widgets/TweenPosition.hpp"
 #include "runtime/Errors.hpp"
 
 namespace velmora {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/DebugLog.hpp"
-#include "platform/FieldTable.hpp"
+#include "platform/scene/FieldTable.hpp"
 #include "platform/ads/SimulatedNetwork.hpp"
 
 namespace velmora {

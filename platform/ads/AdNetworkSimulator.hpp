@@ -3,7 +3,7 @@
 // any network starts. The scripted host's `adnet` changes them later.
 #include <string>
 
-#include "platform/Component.hpp"
+#include "platform/scene/Component.hpp"
 
 namespace velmora {
 

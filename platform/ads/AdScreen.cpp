@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "platform/FieldTable.hpp"
-#include "platform/Label.hpp"
-#include "platform/MethodTable.hpp"
-#include "platform/Scene.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/scene/MethodTable.hpp"
+#include "platform/scene/Scene.hpp"
 #include "platform/ads/AdDisplay.hpp"
 #include "platform/ads/SdkThread.hpp"
 

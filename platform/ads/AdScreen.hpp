@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Component.hpp"
+#include "platform/scene/Component.hpp"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "platform/RemoteConfigService.hpp"
+#include "platform/ads/RemoteConfigService.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/DataFolder.hpp"
+#include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/Scene.hpp"
+#include "platform/scene/Scene.hpp"
 #include "platform/ads/SdkThread.hpp"
 
 namespace velmora {

@@ -1,4 +1,4 @@
-#include "platform/WebClient.hpp"
+#include "platform/net/WebClient.hpp"
 
 #include <curl/curl.h>
 #include <dlfcn.h>
@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "platform/DebugLog.hpp"
-#include "platform/Scene.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

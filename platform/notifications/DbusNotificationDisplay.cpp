@@ -1,4 +1,4 @@
-#include "platform/DbusNotificationDisplay.hpp"
+#include "platform/notifications/DbusNotificationDisplay.hpp"
 
 #include <dbus/dbus.h>
 

@@ -6,7 +6,7 @@
 // without that variable nothing is tried (libdbus would otherwise start a bus of its own).
 #include <string>
 
-#include "platform/NotificationDisplay.hpp"
+#include "platform/notifications/NotificationDisplay.hpp"
 
 namespace velmora {
 

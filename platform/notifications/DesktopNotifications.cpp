@@ -1,4 +1,4 @@
-#include "platform/DesktopNotifications.hpp"
+#include "platform/notifications/DesktopNotifications.hpp"
 
 #include <sys/random.h>
 
@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "platform/Clock.hpp"
-#include "platform/DataFolder.hpp"
+#include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
 
 namespace velmora {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/NotificationDisplay.hpp"
+#include "platform/notifications/NotificationDisplay.hpp"
 #include "platform/Notifications.hpp"
-#include "platform/UserTimers.hpp"
+#include "platform/notifications/UserTimers.hpp"
 
 namespace velmora {
 

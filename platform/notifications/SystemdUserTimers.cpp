@@ -1,4 +1,4 @@
-#include "platform/SystemdUserTimers.hpp"
+#include "platform/notifications/SystemdUserTimers.hpp"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -3,7 +3,7 @@
 // with `systemctl --user stop`. The programs are started with their arguments as a list (no
 // shell) and their output goes to /dev/null; where no user manager answers they fail quickly
 // ("Failed to connect to bus"), and a program that hangs is killed after a few seconds.
-#include "platform/UserTimers.hpp"
+#include "platform/notifications/UserTimers.hpp"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "platform/Application.hpp"
+#include "platform/scene/Application.hpp"
 
 #include <algorithm>
 #include <chrono>

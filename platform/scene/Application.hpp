@@ -4,7 +4,7 @@
 // it drives Scene::Frame itself.
 #include <functional>
 
-#include "platform/Scene.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "platform/Component.hpp"
+#include "platform/scene/Component.hpp"
 
 #include <cxxabi.h>
 
@@ -6,8 +6,8 @@
 #include <memory>
 #include <typeinfo>
 
-#include "platform/ComponentRegistry.hpp"
-#include "platform/Scene.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

@@ -77,4 +77,4 @@ private:
 
 }  // namespace velmora
 
-#include "platform/SceneObject.hpp"  // the template members of Component are defined there
+#include "platform/scene/SceneObject.hpp"  // the template members of Component are defined there

@@ -15,10 +15,10 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/Component.hpp"
-#include "platform/ComponentType.hpp"
-#include "platform/FieldTable.hpp"
-#include "platform/MethodTable.hpp"
+#include "platform/scene/Component.hpp"
+#include "platform/scene/ComponentType.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/scene/MethodTable.hpp"
 
 namespace velmora {
 

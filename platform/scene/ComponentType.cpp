@@ -1,4 +1,4 @@
-#include "platform/ComponentType.hpp"
+#include "platform/scene/ComponentType.hpp"
 
 namespace velmora {
 

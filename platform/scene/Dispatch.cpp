@@ -1,8 +1,8 @@
-#include "platform/Dispatch.hpp"
+#include "platform/scene/Dispatch.hpp"
 
-#include "platform/ComponentRegistry.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/Scene.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "platform/Color.hpp"
-#include "platform/ComponentType.hpp"
-#include "platform/EnumNames.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/scene/ComponentType.hpp"
+#include "platform/scene/EnumNames.hpp"
+#include "platform/scene/SceneObject.hpp"
 #include "platform/Vector3.hpp"
 #include "platform/Watched.hpp"
 

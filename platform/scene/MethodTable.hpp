@@ -15,8 +15,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/ComponentType.hpp"
-#include "platform/EnumNames.hpp"
+#include "platform/scene/ComponentType.hpp"
+#include "platform/scene/EnumNames.hpp"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "platform/Scene.hpp"
+#include "platform/scene/Scene.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -9,11 +9,11 @@
 #include <unordered_map>
 
 #include "platform/Audio.hpp"
-#include "platform/Collider.hpp"
-#include "platform/ComponentRegistry.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/Tween.hpp"
-#include "platform/UIRoot.hpp"
+#include "platform/widgets/Tween.hpp"
+#include "platform/widgets/UIRoot.hpp"
 
 namespace velmora {
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/Input.hpp"
-#include "platform/SceneObject.hpp"
+#include "platform/scene/SceneObject.hpp"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "platform/SceneError.hpp"
+#include "platform/scene/SceneError.hpp"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "platform/SceneLoader.hpp"
+#include "platform/scene/SceneLoader.hpp"
 
 #include <algorithm>
 #include <fstream>

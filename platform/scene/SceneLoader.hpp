@@ -15,9 +15,9 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/ComponentRegistry.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SceneError.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/scene/SceneError.hpp"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
-#include "platform/SceneObject.hpp"
+#include "platform/scene/SceneObject.hpp"
 
 #include "platform/DebugLog.hpp"
-#include "platform/Scene.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

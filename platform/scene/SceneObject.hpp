@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/Component.hpp"
+#include "platform/scene/Component.hpp"
 #include "platform/Vector3.hpp"
 #include "platform/Watched.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/SceneTeardown.hpp"
+#include "platform/scene/SceneTeardown.hpp"
 
 namespace velmora {
 

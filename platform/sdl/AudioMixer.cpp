@@ -1,4 +1,4 @@
-#include "platform/AudioMixer.hpp"
+#include "platform/sdl/AudioMixer.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Audio.hpp"
-#include "platform/AudioMixer.hpp"
+#include "platform/sdl/SdlAudio.hpp"
+#include "platform/sdl/AudioMixer.hpp"
 #include "platform/DebugLog.hpp"
 
 namespace velmora {

@@ -1,6 +1,6 @@
-#include "platform/SdlInput.hpp"
+#include "platform/sdl/SdlInput.hpp"
 
-#include "platform/Scene.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "platform/SdlPicture.hpp"
+#include "platform/sdl/SdlPicture.hpp"
 
 #include <cerrno>
 #include <cstring>

@@ -1,14 +1,14 @@
-#include "platform/SdlRenderer.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "platform/DebugLog.hpp"
-#include "platform/Panel.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Sprite.hpp"
-#include "platform/Texture.hpp"
+#include "platform/widgets/Panel.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/widgets/Sprite.hpp"
+#include "platform/widgets/Texture.hpp"
 
 namespace velmora {
 

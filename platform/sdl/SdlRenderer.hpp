@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "platform/Color.hpp"
-#include "platform/Label.hpp"
-#include "platform/SpriteSheet.hpp"
-#include "platform/TextRenderer.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/sdl/SpriteSheet.hpp"
+#include "platform/sdl/TextRenderer.hpp"
 #include "platform/Vector3.hpp"
 
 namespace velmora {

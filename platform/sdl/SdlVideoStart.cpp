@@ -1,4 +1,4 @@
-#include "platform/SdlVideoStart.hpp"
+#include "platform/sdl/SdlVideoStart.hpp"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "platform/SpriteSheet.hpp"
+#include "platform/sdl/SpriteSheet.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 #include "platform/Color.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/SdlPicture.hpp"
+#include "platform/sdl/SdlPicture.hpp"
 
 namespace velmora {
 

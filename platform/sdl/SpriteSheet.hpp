@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/SdlPicture.hpp"
+#include "platform/sdl/SdlPicture.hpp"
 
 namespace velmora {
 

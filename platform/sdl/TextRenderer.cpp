@@ -1,4 +1,4 @@
-#include "platform/TextRenderer.hpp"
+#include "platform/sdl/TextRenderer.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/Color.hpp"
-#include "platform/Label.hpp"
+#include "platform/widgets/Label.hpp"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "platform/AnalyticsSink.hpp"
+#include "platform/services/AnalyticsSink.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Clock.hpp"
-#include "platform/DataFolder.hpp"
+#include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
 
 namespace velmora {

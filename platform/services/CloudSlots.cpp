@@ -1,4 +1,4 @@
-#include "platform/CloudSlots.hpp"
+#include "platform/services/CloudSlots.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

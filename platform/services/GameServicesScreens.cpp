@@ -1,18 +1,18 @@
-#include "platform/GameServicesScreens.hpp"
+#include "platform/services/GameServicesScreens.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 
 #include "platform/Clock.hpp"
-#include "platform/Collider.hpp"
-#include "platform/FieldTable.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/scene/FieldTable.hpp"
 #include "platform/GameServices.hpp"
-#include "platform/Label.hpp"
-#include "platform/LocalGameServices.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/services/LocalGameServices.hpp"
 #include "platform/Localization.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Sprite.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/widgets/Sprite.hpp"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "platform/LocalGameServices.hpp"
+#include "platform/services/LocalGameServices.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -6,11 +6,11 @@
 #include <random>
 
 #include "platform/Clock.hpp"
-#include "platform/DataFolder.hpp"
+#include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/Preferences.hpp"
-#include "platform/Scene.hpp"
-#include "platform/ServicesDatabase.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/services/ServicesDatabase.hpp"
 
 namespace velmora {
 

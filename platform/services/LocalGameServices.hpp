@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/CloudSlots.hpp"
+#include "platform/services/CloudSlots.hpp"
 #include "platform/GameServices.hpp"
 
 namespace velmora {

@@ -1,4 +1,4 @@
-#include "platform/ServicesDatabase.hpp"
+#include "platform/services/ServicesDatabase.hpp"
 
 #include <sqlite3.h>
 

@@ -1,4 +1,4 @@
-#include "platform/BackgroundFlushPreferences.hpp"
+#include "platform/storage/BackgroundFlushPreferences.hpp"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "platform/DataFolder.hpp"
+#include "platform/storage/DataFolder.hpp"
 
 #include <SDL.h>
 #include <fcntl.h>

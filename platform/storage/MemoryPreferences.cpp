@@ -1,4 +1,4 @@
-#include "platform/MemoryPreferences.hpp"
+#include "platform/storage/MemoryPreferences.hpp"
 
 namespace velmora {
 

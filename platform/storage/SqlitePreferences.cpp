@@ -1,4 +1,4 @@
-#include "platform/SqlitePreferences.hpp"
+#include "platform/storage/SqlitePreferences.hpp"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <utility>
 
-#include "platform/DataFolder.hpp"
+#include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
 
 namespace velmora {

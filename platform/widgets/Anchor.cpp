@@ -1,7 +1,7 @@
-#include "platform/Anchor.hpp"
+#include "platform/widgets/Anchor.hpp"
 
-#include "platform/FieldTable.hpp"
-#include "platform/Scene.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

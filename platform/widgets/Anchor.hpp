@@ -1,7 +1,7 @@
 #pragma once
 // Keeps its object at a side or corner of the screen plus an offset in UI units, every frame
 // (the screen may change size).
-#include "platform/Component.hpp"
+#include "platform/scene/Component.hpp"
 #include "platform/Vector3.hpp"
 
 namespace velmora {

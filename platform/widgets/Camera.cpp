@@ -1,6 +1,6 @@
-#include "platform/Camera.hpp"
+#include "platform/widgets/Camera.hpp"
 
-#include "platform/Scene.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The camera that looks at the UI: it maps screen pixels to world UI units (Scene does the
 // arithmetic) and knows the screen's aspect ratio.
-#include "platform/Component.hpp"
+#include "platform/scene/Component.hpp"
 #include "platform/Vector3.hpp"
 
 namespace velmora {

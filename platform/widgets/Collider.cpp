@@ -1,8 +1,8 @@
-#include "platform/Collider.hpp"
+#include "platform/widgets/Collider.hpp"
 
 #include <cmath>
 
-#include "platform/FieldTable.hpp"
+#include "platform/scene/FieldTable.hpp"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 // A box that takes touches: Center and Size in the object's local space. Enabled (the
 // component flag) says whether it takes touches; an enabled collider on an active object is a
 // candidate for press events, the top-most one under the touch wins.
-#include "platform/Component.hpp"
+#include "platform/scene/Component.hpp"
 #include "platform/Vector3.hpp"
 
 namespace velmora {

@@ -1,4 +1,4 @@
-#include "platform/Easing.hpp"
+#include "platform/widgets/Easing.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "platform/Label.hpp"
+#include "platform/widgets/Label.hpp"
 
-#include "platform/FieldTable.hpp"
+#include "platform/scene/FieldTable.hpp"
 #include "platform/Localization.hpp"
 
 namespace velmora {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/TextLabel.hpp"
-#include "platform/Widget.hpp"
+#include "platform/widgets/TextLabel.hpp"
+#include "platform/widgets/Widget.hpp"
 
 namespace velmora {
 

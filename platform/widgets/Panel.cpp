@@ -1,6 +1,6 @@
-#include "platform/Panel.hpp"
+#include "platform/widgets/Panel.hpp"
 
-#include "platform/FieldTable.hpp"
+#include "platform/scene/FieldTable.hpp"
 
 namespace velmora {
 

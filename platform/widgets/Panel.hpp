@@ -3,7 +3,7 @@
 // under it (the game screen fades in through it). ClipWidth > 0 shows them only within a column
 // that wide (UI units, centred on the panel's object, the screen's full height): pages waiting
 // beside the play column stay unseen on a wide screen.
-#include "platform/Component.hpp"
+#include "platform/scene/Component.hpp"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
-#include "platform/Sprite.hpp"
+#include "platform/widgets/Sprite.hpp"
 
-#include "platform/FieldTable.hpp"
+#include "platform/scene/FieldTable.hpp"
 
 namespace velmora {
 

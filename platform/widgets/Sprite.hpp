@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Widget.hpp"
+#include "platform/widgets/Widget.hpp"
 
 namespace velmora {
 

@@ -1,11 +1,11 @@
-#include "platform/Texture.hpp"
+#include "platform/widgets/Texture.hpp"
 
 #include <fstream>
 #include <iterator>
 
 #include "platform/AssetsFolder.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/FieldTable.hpp"
+#include "platform/scene/FieldTable.hpp"
 #include "platform/Picture.hpp"
 
 namespace velmora {

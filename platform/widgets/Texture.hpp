@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Widget.hpp"
+#include "platform/widgets/Widget.hpp"
 
 namespace velmora {
 

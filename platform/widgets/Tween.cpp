@@ -1,9 +1,9 @@
-#include "platform/Tween.hpp"
+#include "platform/widgets/Tween.hpp"
 
 #include <algorithm>
 
-#include "platform/FieldTable.hpp"
-#include "platform/Scene.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

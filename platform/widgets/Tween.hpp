@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Component.hpp"
-#include "platform/Easing.hpp"
+#include "platform/scene/Component.hpp"
+#include "platform/widgets/Easing.hpp"
 
 namespace velmora {
 

@@ -1,9 +1,9 @@
-#include "platform/TweenAlpha.hpp"
+#include "platform/widgets/TweenAlpha.hpp"
 
-#include "platform/FieldTable.hpp"
-#include "platform/Panel.hpp"
-#include "platform/TweenColor.hpp"
-#include "platform/Widget.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/widgets/Panel.hpp"
+#include "platform/widgets/TweenColor.hpp"
+#include "platform/widgets/Widget.hpp"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Fades an object: the Alpha of its Panel, or else the alpha of its widget's tint.
-#include "platform/Tween.hpp"
+#include "platform/widgets/Tween.hpp"
 
 namespace velmora {
 

@@ -1,9 +1,9 @@
-#include "platform/TweenColor.hpp"
+#include "platform/widgets/TweenColor.hpp"
 
-#include "platform/FieldTable.hpp"
-#include "platform/Label.hpp"
-#include "platform/Sprite.hpp"
-#include "platform/Texture.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/widgets/Sprite.hpp"
+#include "platform/widgets/Texture.hpp"
 
 namespace velmora {
 

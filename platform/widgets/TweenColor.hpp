@@ -2,7 +2,7 @@
 // Changes the tint of the object's widget: its Sprite, else its Texture, else its Label
 // (nothing to tint: the tween runs and changes nothing).
 #include "platform/Color.hpp"
-#include "platform/Tween.hpp"
+#include "platform/widgets/Tween.hpp"
 
 namespace velmora {
 

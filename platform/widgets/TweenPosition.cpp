@@ -1,6 +1,6 @@
-#include "platform/TweenPosition.hpp"
+#include "platform/widgets/TweenPosition.hpp"
 
-#include "platform/FieldTable.hpp"
+#include "platform/scene/FieldTable.hpp"
 
 namespace velmora {
 

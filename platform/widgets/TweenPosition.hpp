@@ -1,6 +1,6 @@
 #pragma once
 // Moves an object's local position.
-#include "platform/Tween.hpp"
+#include "platform/widgets/Tween.hpp"
 #include "platform/Vector3.hpp"
 
 namespace velmora {

@@ -1,6 +1,6 @@
-#include "platform/TweenScale.hpp"
+#include "platform/widgets/TweenScale.hpp"
 
-#include "platform/FieldTable.hpp"
+#include "platform/scene/FieldTable.hpp"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Scales an object (its local scale).
-#include "platform/Tween.hpp"
+#include "platform/widgets/Tween.hpp"
 #include "platform/Vector3.hpp"
 
 namespace velmora {

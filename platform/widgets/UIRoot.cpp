@@ -1,7 +1,7 @@
-#include "platform/UIRoot.hpp"
+#include "platform/widgets/UIRoot.hpp"
 
-#include "platform/FieldTable.hpp"
-#include "platform/Scene.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 

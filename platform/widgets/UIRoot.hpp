@@ -1,6 +1,6 @@
 #pragma once
 // The root of the UI: the screen's height is DesignHeight UI units, whatever its pixels.
-#include "platform/Component.hpp"
+#include "platform/scene/Component.hpp"
 
 namespace velmora {
 

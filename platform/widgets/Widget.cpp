@@ -1,7 +1,7 @@
-#include "platform/Widget.hpp"
+#include "platform/widgets/Widget.hpp"
 
-#include "platform/FieldTable.hpp"
-#include "platform/Panel.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/widgets/Panel.hpp"
 
 namespace velmora {
 

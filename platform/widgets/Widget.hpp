@@ -2,7 +2,7 @@
 // The base of the drawn widgets (Label, Sprite, Texture): a tint, a size in UI units centred
 // on the object, and a drawing depth. What a window front end needs to draw it is here.
 #include "platform/Color.hpp"
-#include "platform/Component.hpp"
+#include "platform/scene/Component.hpp"
 
 namespace velmora {
 

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/SqlitePreferences.hpp"
+#include "platform/storage/SqlitePreferences.hpp"
 
 namespace velmora {
 namespace {

@@ -28,13 +28,13 @@
 #include "game/GameComponents.hpp"
 #include "game/engine/Engine.hpp"
 #include "game/ui/ScreenManager.hpp"
-#include "platform/Anchor.hpp"
-#include "platform/ComponentRegistry.hpp"
-#include "platform/Label.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SceneLoader.hpp"
-#include "platform/SqlitePreferences.hpp"
-#include "platform/UIRoot.hpp"
+#include "platform/widgets/Anchor.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/scene/SceneLoader.hpp"
+#include "platform/storage/SqlitePreferences.hpp"
+#include "platform/widgets/UIRoot.hpp"
 
 namespace velmora::test {
 namespace {

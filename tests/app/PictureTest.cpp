@@ -12,10 +12,10 @@
 
 #include "game/engine/Engine.hpp"
 #include "game/state/TimeHelper.hpp"
-#include "platform/SdlPicture.hpp"
-#include "platform/SdlRenderer.hpp"
-#include "platform/Widget.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "platform/sdl/SdlPicture.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
+#include "platform/widgets/Widget.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

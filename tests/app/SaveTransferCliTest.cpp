@@ -14,7 +14,7 @@
 
 #include "game/state/B64R.hpp"
 #include "game/state/Profile.hpp"
-#include "platform/SqlitePreferences.hpp"
+#include "platform/storage/SqlitePreferences.hpp"
 
 namespace velmora {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/GameComponents.hpp"
-#include "platform/SceneLoader.hpp"
-#include "tests/scene/SceneTestTypes.hpp"
+#include "platform/scene/SceneLoader.hpp"
+#include "tests/platform/scene/SceneTestTypes.hpp"
 
 namespace velmora::test {
 namespace {

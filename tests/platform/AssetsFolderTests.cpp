@@ -33,7 +33,7 @@ protected:
 TEST_F(AssetsFolderTest, InstalledFolderFirstThenBesideTheBuildThenTheSourceFolder) {
     const fs::path exe = AssetsFolder::ExecutableDir();
     ASSERT_FALSE(exe.empty());
-    EXPECT_TRUE(fs::exists(exe / "velmora_tests"));
+    EXPECT_TRUE(fs::exists(exe / "velmora_platform_tests"));
     const auto list = AssetsFolder::Candidates();
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0], (exe / ".." / "share" / "velmora").lexically_normal());

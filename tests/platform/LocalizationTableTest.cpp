@@ -7,7 +7,7 @@
 #include "platform/LocalizationTable.hpp"
 #include "tests/TempFolder.hpp"
 #include "runtime/Errors.hpp"
-#include "tests/scene/SceneTestTypes.hpp"
+#include "tests/platform/scene/SceneTestTypes.hpp"
 
 namespace velmora::test {
 namespace {

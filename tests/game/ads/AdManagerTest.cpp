@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/ads/AdManager.hpp"
-#include "platform/RemoteConfigService.hpp"
-#include "tests/ads/AdsFixture.hpp"
+#include "platform/ads/RemoteConfigService.hpp"
+#include "tests/game/ads/AdsFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -13,14 +13,14 @@
 #include "game/ads/AdapterVungle.hpp"
 #include "game/ads/AdapterYandexAds.hpp"
 #include "game/ads/ThreadSaveExecutor.hpp"
-#include "platform/Label.hpp"
+#include "platform/widgets/Label.hpp"
 #include "game/ads/Ads.hpp"
 #include "game/state/Profile.hpp"
 #include "platform/ads/AdDisplay.hpp"
-#include "platform/Anchor.hpp"
-#include "platform/UIRoot.hpp"
+#include "platform/widgets/Anchor.hpp"
+#include "platform/widgets/UIRoot.hpp"
 #include "platform/ads/AdScreen.hpp"
-#include "tests/ads/AdsFixture.hpp"
+#include "tests/game/ads/AdsFixture.hpp"
 
 namespace velmora::testing {
 namespace {

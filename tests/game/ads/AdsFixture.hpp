@@ -13,11 +13,11 @@
 
 #include "game/ads/AdAdapter.hpp"
 #include "game/ads/AdStatics.hpp"
-#include "platform/DataFolder.hpp"
+#include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/ads/SdkThread.hpp"
 #include "platform/ads/SimulatedNetwork.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 

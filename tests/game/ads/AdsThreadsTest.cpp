@@ -16,7 +16,7 @@
 #include "game/ads/AdapterYandexAds.hpp"
 #include "game/ads/ThreadSaveExecutor.hpp"
 #include "platform/ads/AdDisplay.hpp"
-#include "tests/ads/AdsFixture.hpp"
+#include "tests/game/ads/AdsFixture.hpp"
 
 namespace velmora::testing {
 namespace {

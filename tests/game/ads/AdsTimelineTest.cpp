@@ -12,9 +12,9 @@
 #include "game/ads/Ads.hpp"
 #include "game/state/Profile.hpp"
 #include "game/state/TimeHelper.hpp"
-#include "platform/DataFolder.hpp"
-#include "platform/Label.hpp"
-#include "tests/ads/AdsFixture.hpp"
+#include "platform/storage/DataFolder.hpp"
+#include "platform/widgets/Label.hpp"
+#include "tests/game/ads/AdsFixture.hpp"
 
 namespace velmora::testing {
 namespace {

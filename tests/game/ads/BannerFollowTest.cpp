@@ -4,11 +4,11 @@
 
 #include "game/ads/AdBannerSpace.hpp"
 #include "game/ads/Ads.hpp"
-#include "platform/Anchor.hpp"
-#include "platform/UIRoot.hpp"
+#include "platform/widgets/Anchor.hpp"
+#include "platform/widgets/UIRoot.hpp"
 #include "platform/ads/AdDisplay.hpp"
 #include "platform/ads/AdScreen.hpp"
-#include "tests/scene/SceneTestTypes.hpp"
+#include "tests/platform/scene/SceneTestTypes.hpp"
 
 namespace velmora::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/ads/ThreadSaveExecutor.hpp"
-#include "tests/ads/AdsFixture.hpp"
+#include "tests/game/ads/AdsFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/engine/Engine.hpp"
 #include "game/state/Profile.hpp"
 #include "runtime/Decimal.hpp"
-#include "tests/economy/EconomyFixture.hpp"
+#include "tests/game/economy/EconomyFixture.hpp"
 
 namespace velmora {
 namespace {

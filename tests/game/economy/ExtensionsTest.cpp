@@ -9,13 +9,13 @@
 
 #include "game/economy/Extensions.hpp"
 #include "game/state/CRandom.hpp"
-#include "platform/EnumNames.hpp"
+#include "platform/scene/EnumNames.hpp"
 #include "platform/Localization.hpp"
-#include "platform/TextLabel.hpp"
+#include "platform/widgets/TextLabel.hpp"
 #include "runtime/Culture.hpp"
 #include "runtime/Decimal.hpp"
 #include "runtime/Errors.hpp"
-#include "tests/economy/EconomyFixture.hpp"
+#include "tests/game/economy/EconomyFixture.hpp"
 
 namespace velmora {
 namespace {

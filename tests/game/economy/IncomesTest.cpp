@@ -9,7 +9,7 @@
 #include "game/economy/Price.hpp"
 #include "game/state/Data.hpp"
 #include "runtime/Decimal.hpp"
-#include "tests/economy/EconomyFixture.hpp"
+#include "tests/game/economy/EconomyFixture.hpp"
 
 namespace velmora {
 namespace {

@@ -10,8 +10,8 @@
 #include "game/economy/Price.hpp"
 #include "game/engine/Engine.hpp"
 #include "game/ui/SettingsControls.hpp"
-#include "platform/Label.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "platform/widgets/Label.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

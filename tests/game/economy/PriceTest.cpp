@@ -6,7 +6,7 @@
 #include "game/economy/Price.hpp"
 #include "runtime/Culture.hpp"
 #include "runtime/Decimal.hpp"
-#include "tests/economy/EconomyFixture.hpp"
+#include "tests/game/economy/EconomyFixture.hpp"
 
 namespace velmora {
 namespace {

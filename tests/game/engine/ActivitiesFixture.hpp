@@ -18,15 +18,15 @@
 #include "game/state/TimeHelper.hpp"
 #include "game/ui/GameButton.hpp"
 #include "platform/Clock.hpp"
-#include "platform/Collider.hpp"
-#include "platform/ComponentRegistry.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/Label.hpp"
+#include "platform/widgets/Label.hpp"
 #include "platform/Localization.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Sprite.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/widgets/Sprite.hpp"
 #include "runtime/Culture.hpp"
-#include "tests/economy/EconomyFixture.hpp"
+#include "tests/game/economy/EconomyFixture.hpp"
 
 namespace velmora::testing {
 

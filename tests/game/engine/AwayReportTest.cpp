@@ -9,9 +9,9 @@
 #include "game/state/CRandom.hpp"
 #include "game/state/Profile.hpp"
 #include "game/state/TimeHelper.hpp"
-#include "platform/Label.hpp"
-#include "platform/SceneObject.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/scene/SceneObject.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include "game/state/Profile.hpp"
 #include "game/ui/ColorHelper.hpp"
 #include "game/ui/TweenPanel.hpp"
-#include "tests/specials/SpecialsFixture.hpp"
+#include "tests/game/engine/SpecialsFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "game/engine/Engine.hpp"
 #include "game/state/TimeHelper.hpp"
-#include "platform/Label.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "platform/widgets/Label.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 

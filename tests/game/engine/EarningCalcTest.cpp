@@ -7,7 +7,7 @@
 #include "game/economy/Incomes.hpp"
 #include "game/engine/Engine.hpp"
 #include "game/state/Profile.hpp"
-#include "tests/core/CalcFixture.hpp"
+#include "tests/game/engine/CalcFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "platform/Dispatch.hpp"
-#include "platform/Label.hpp"
-#include "tests/services/ServicesFixture.hpp"
+#include "platform/scene/Dispatch.hpp"
+#include "platform/widgets/Label.hpp"
+#include "tests/game/services/ServicesFixture.hpp"
 
 namespace velmora::testing {
 namespace {

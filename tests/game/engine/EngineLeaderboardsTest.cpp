@@ -12,9 +12,9 @@
 #include <array>
 #include <thread>
 
-#include "platform/Label.hpp"
-#include "platform/ServicesDatabase.hpp"
-#include "tests/services/ServicesFixture.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/services/ServicesDatabase.hpp"
+#include "tests/game/services/ServicesFixture.hpp"
 
 namespace velmora::testing {
 namespace {

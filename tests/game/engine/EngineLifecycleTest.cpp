@@ -11,9 +11,9 @@
 #include "game/state/Md5.hpp"
 #include "game/state/Profile.hpp"
 #include "game/state/TimeHelper.hpp"
-#include "platform/Label.hpp"
-#include "platform/Panel.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/widgets/Panel.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

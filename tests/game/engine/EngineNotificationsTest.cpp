@@ -6,10 +6,10 @@
 #include "game/engine/Engine.hpp"
 #include "game/state/Profile.hpp"
 #include "game/state/TimeHelper.hpp"
-#include "platform/Dispatch.hpp"
+#include "platform/scene/Dispatch.hpp"
 #include "platform/Notifications.hpp"
-#include "platform/Sprite.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "platform/widgets/Sprite.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/engine/BuyButton.hpp"
 #include "game/engine/BuyLuxoryButton.hpp"
 #include "game/engine/Engine.hpp"
-#include "tests/activities/ActivitiesFixture.hpp"
+#include "tests/game/engine/ActivitiesFixture.hpp"
 
 namespace velmora {
 namespace {

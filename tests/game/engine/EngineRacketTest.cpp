@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/engine/Engine.hpp"
-#include "tests/activities/ActivitiesFixture.hpp"
+#include "tests/game/engine/ActivitiesFixture.hpp"
 
 namespace velmora {
 namespace {

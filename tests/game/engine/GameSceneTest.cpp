@@ -7,11 +7,11 @@
 
 #include "game/engine/Engine.hpp"
 #include "game/ui/GameButton.hpp"
-#include "platform/ComponentRegistry.hpp"
-#include "platform/Dispatch.hpp"
-#include "platform/Label.hpp"
-#include "platform/Panel.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+#include "platform/scene/Dispatch.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/widgets/Panel.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

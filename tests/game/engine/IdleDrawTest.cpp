@@ -5,7 +5,7 @@
 
 #include "game/engine/Engine.hpp"
 #include "platform/Watched.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

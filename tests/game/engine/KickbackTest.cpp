@@ -9,7 +9,7 @@
 #include "game/engine/Engine.hpp"
 #include "game/state/Profile.hpp"
 #include "game/ui/GameButton.hpp"
-#include "tests/core/CoreGameFixture.hpp"
+#include "tests/game/engine/CoreGameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -11,8 +11,8 @@
 #include "game/state/Profile.hpp"
 #include "game/ui/GameButton.hpp"
 #include "game/ui/TweenPanel.hpp"
-#include "platform/Sprite.hpp"
-#include "tests/specials/SpecialsFixture.hpp"
+#include "platform/widgets/Sprite.hpp"
+#include "tests/game/engine/SpecialsFixture.hpp"
 
 namespace velmora::testing {
 namespace {

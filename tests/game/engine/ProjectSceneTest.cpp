@@ -14,12 +14,12 @@
 #include "game/economy/Incomes.hpp"
 #include "game/engine/BuyButton.hpp"
 #include "game/engine/Engine.hpp"
-#include "platform/Collider.hpp"
-#include "platform/ComponentRegistry.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/LocalizationTable.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SceneLoader.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/scene/SceneLoader.hpp"
 
 namespace velmora {
 namespace {

@@ -11,9 +11,9 @@
 #include "game/state/B64R.hpp"
 #include "game/state/Profile.hpp"
 #include "platform/Clipboard.hpp"
-#include "platform/DataFolder.hpp"
-#include "platform/Label.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "platform/storage/DataFolder.hpp"
+#include "platform/widgets/Label.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

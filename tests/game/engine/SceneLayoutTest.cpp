@@ -10,9 +10,9 @@
 #include "game/engine/TouchSlider.hpp"
 #include "game/ui/GameButton.hpp"
 #include "game/ui/TweenPanel.hpp"
-#include "platform/Collider.hpp"
+#include "platform/widgets/Collider.hpp"
 #include "platform/ads/AdDisplay.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

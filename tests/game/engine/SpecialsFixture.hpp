@@ -9,9 +9,9 @@
 #include "game/engine/Engine.hpp"
 #include "game/state/Profile.hpp"
 #include "game/state/TimeHelper.hpp"
-#include "platform/Label.hpp"
-#include "platform/Sprite.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/widgets/Sprite.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 

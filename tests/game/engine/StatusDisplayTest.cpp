@@ -8,8 +8,8 @@
 #include "game/engine/Engine.hpp"
 #include "game/state/Profile.hpp"
 #include "game/ui/GameButton.hpp"
-#include "platform/Sprite.hpp"
-#include "tests/core/CoreGameFixture.hpp"
+#include "platform/widgets/Sprite.hpp"
+#include "tests/game/engine/CoreGameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "game/engine/TaskScheduler.hpp"
 #include "game/state/CRandom.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

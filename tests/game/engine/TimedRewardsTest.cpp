@@ -21,8 +21,8 @@
 #include "game/ui/AudioPlayer.hpp"
 #include "game/ui/AudioSource.hpp"
 #include "game/ui/GameButton.hpp"
-#include "platform/Sprite.hpp"
-#include "tests/specials/SpecialsFixture.hpp"
+#include "platform/widgets/Sprite.hpp"
+#include "tests/game/engine/SpecialsFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "game/engine/TouchSlider.hpp"
-#include "platform/Collider.hpp"
-#include "platform/ComponentRegistry.hpp"
-#include "platform/Scene.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
+#include "platform/scene/Scene.hpp"
 
 namespace velmora {
 namespace {

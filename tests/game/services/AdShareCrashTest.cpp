@@ -9,7 +9,7 @@
 
 #include <thread>
 
-#include "tests/services/AdShareFixture.hpp"
+#include "tests/game/services/AdShareFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "game/services/AdShare.hpp"
-#include "platform/DataFolder.hpp"
-#include "platform/Label.hpp"
+#include "platform/storage/DataFolder.hpp"
+#include "platform/widgets/Label.hpp"
 #include "platform/Picture.hpp"
-#include "platform/Texture.hpp"
-#include "platform/WebClient.hpp"
+#include "platform/widgets/Texture.hpp"
+#include "platform/net/WebClient.hpp"
 #include "game/ui/GameButton.hpp"
-#include "tests/engine/GameFixture.hpp"
-#include "tests/services/LocalHttpServer.hpp"
+#include "tests/game/GameFixture.hpp"
+#include "tests/LocalHttpServer.hpp"
 
 namespace velmora::testing {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "tests/services/AdShareFixture.hpp"
+#include "tests/game/services/AdShareFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "game/services/AnalyticsManager.hpp"
-#include "platform/AnalyticsSink.hpp"
+#include "platform/services/AnalyticsSink.hpp"
 #include "platform/Clock.hpp"
-#include "platform/DataFolder.hpp"
+#include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
 
 namespace velmora {

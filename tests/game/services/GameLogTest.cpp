@@ -7,7 +7,7 @@
 
 #include "game/services/GameLog.hpp"
 #include "runtime/Errors.hpp"
-#include "tests/state/StateFixture.hpp"
+#include "tests/game/state/StateFixture.hpp"
 
 namespace velmora {
 namespace {

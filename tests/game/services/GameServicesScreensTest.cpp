@@ -3,10 +3,10 @@
 // off the game underneath.
 #include <gtest/gtest.h>
 
-#include "platform/Collider.hpp"
-#include "platform/GameServicesScreens.hpp"
-#include "platform/Label.hpp"
-#include "tests/services/ServicesFixture.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/services/GameServicesScreens.hpp"
+#include "platform/widgets/Label.hpp"
+#include "tests/game/services/ServicesFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -2,7 +2,7 @@
 // operation ends, its log lines, its one event, and Busy.
 #include <gtest/gtest.h>
 
-#include "tests/services/ServicesFixture.hpp"
+#include "tests/game/services/ServicesFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "game/services/GameLog.hpp"
 #include "game/state/B64R.hpp"
 #include "game/state/Profile.hpp"
-#include "tests/state/StateFixture.hpp"
+#include "tests/game/state/StateFixture.hpp"
 
 namespace velmora::testing {
 namespace {

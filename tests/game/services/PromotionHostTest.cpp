@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "game/services/AdShare.hpp"
-#include "tests/services/AdShareFixture.hpp"
-#include "tests/services/LocalHttpServer.hpp"
+#include "tests/game/services/AdShareFixture.hpp"
+#include "tests/LocalHttpServer.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "game/services/GamesServicesClient.hpp"
 #include "game/state/TimeHelper.hpp"
-#include "platform/DataFolder.hpp"
+#include "platform/storage/DataFolder.hpp"
 #include "platform/GameServices.hpp"
-#include "platform/LocalGameServices.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "platform/services/LocalGameServices.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/ui/GameButton.hpp"
-#include "platform/Dispatch.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "platform/scene/Dispatch.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/shop/GameShop.hpp"
 #include "game/state/Profile.hpp"
 #include "game/ui/GameButton.hpp"
-#include "tests/specials/SpecialsFixture.hpp"
+#include "tests/game/engine/SpecialsFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "game/state/B64R.hpp"
-#include "platform/BackgroundFlushPreferences.hpp"
-#include "platform/SqlitePreferences.hpp"
-#include "tests/state/StateFixture.hpp"
+#include "platform/storage/BackgroundFlushPreferences.hpp"
+#include "platform/storage/SqlitePreferences.hpp"
+#include "tests/game/state/StateFixture.hpp"
 
 namespace velmora::testing {
 namespace {

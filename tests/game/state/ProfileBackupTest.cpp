@@ -9,7 +9,7 @@
 
 #include "game/state/B64R.hpp"
 #include "runtime/Errors.hpp"
-#include "tests/state/StateFixture.hpp"
+#include "tests/game/state/StateFixture.hpp"
 
 namespace velmora::testing {
 namespace {

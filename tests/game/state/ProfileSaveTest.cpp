@@ -6,7 +6,7 @@
 #include "game/state/B64R.hpp"
 #include "game/state/Profile.hpp"
 #include "game/state/TimeHelper.hpp"
-#include "tests/state/StateFixture.hpp"
+#include "tests/game/state/StateFixture.hpp"
 
 namespace velmora {
 namespace {

@@ -12,7 +12,7 @@
 #include "game/state/Profile.hpp"
 #include "platform/Clock.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/MemoryPreferences.hpp"
+#include "platform/storage/MemoryPreferences.hpp"
 #include "runtime/Culture.hpp"
 #include "tests/TempFolder.hpp"
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "game/state/TimeHelper.hpp"
-#include "tests/state/StateFixture.hpp"
+#include "tests/game/state/StateFixture.hpp"
 
 namespace velmora {
 namespace {

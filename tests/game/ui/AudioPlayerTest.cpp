@@ -7,9 +7,9 @@
 #include "game/state/Profile.hpp"
 #include "game/ui/AudioPlayer.hpp"
 #include "game/ui/AudioSource.hpp"
-#include "platform/Label.hpp"
-#include "platform/Sprite.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/widgets/Sprite.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -9,9 +9,9 @@
 #include "game/engine/Engine.hpp"
 #include "game/ui/AudioPlayer.hpp"
 #include "game/ui/ReadySignals.hpp"
-#include "platform/Collider.hpp"
-#include "platform/Label.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/widgets/Label.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

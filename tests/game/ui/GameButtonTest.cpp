@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "game/ui/GameButton.hpp"
-#include "platform/Collider.hpp"
-#include "platform/FieldTable.hpp"
-#include "platform/MethodTable.hpp"
-#include "platform/Sprite.hpp"
-#include "platform/TweenColor.hpp"
-#include "platform/TweenScale.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/scene/FieldTable.hpp"
+#include "platform/scene/MethodTable.hpp"
+#include "platform/widgets/Sprite.hpp"
+#include "platform/widgets/TweenColor.hpp"
+#include "platform/widgets/TweenScale.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

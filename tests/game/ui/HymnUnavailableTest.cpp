@@ -6,9 +6,9 @@
 #include <fstream>
 
 #include "game/ui/AudioPlayer.hpp"
-#include "platform/Label.hpp"
-#include "platform/SceneObject.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/scene/SceneObject.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "game/engine/Engine.hpp"
 #include "game/ui/KeyboardControls.hpp"
-#include "platform/Collider.hpp"
-#include "platform/Label.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/widgets/Label.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "game/ui/ColorHelper.hpp"
 #include "game/ui/ScreenManager.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ui/AudioPlayer.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

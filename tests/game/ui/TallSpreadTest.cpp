@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ui/ScreenManager.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

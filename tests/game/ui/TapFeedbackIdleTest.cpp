@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "game/ui/TapFeedback.hpp"
-#include "platform/Label.hpp"
-#include "platform/Scene.hpp"
-#include "tests/state/StateFixture.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/scene/Scene.hpp"
+#include "tests/game/state/StateFixture.hpp"
 
 namespace velmora {
 namespace {

@@ -5,11 +5,11 @@
 #include <stdexcept>
 
 #include "game/ui/TweenPanel.hpp"
-#include "platform/Collider.hpp"
-#include "platform/Dispatch.hpp"
-#include "platform/TweenPosition.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/scene/Dispatch.hpp"
+#include "platform/widgets/TweenPosition.hpp"
 #include "runtime/Errors.hpp"
-#include "tests/engine/GameFixture.hpp"
+#include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
 namespace {

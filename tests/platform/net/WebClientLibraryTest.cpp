@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/DebugLog.hpp"
-#include "platform/Scene.hpp"
-#include "platform/WebClient.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/net/WebClient.hpp"
 #include "tests/TempFolder.hpp"
-#include "tests/services/LocalHttpServer.hpp"
+#include "tests/LocalHttpServer.hpp"
 
 namespace velmora {
 namespace {

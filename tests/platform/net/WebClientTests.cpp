@@ -12,9 +12,9 @@
 
 #include "platform/DebugLog.hpp"
 #include "platform/Picture.hpp"
-#include "platform/Scene.hpp"
-#include "platform/WebClient.hpp"
-#include "tests/services/LocalHttpServer.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/net/WebClient.hpp"
+#include "tests/LocalHttpServer.hpp"
 
 namespace velmora {
 namespace {

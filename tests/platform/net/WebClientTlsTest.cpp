@@ -18,8 +18,8 @@
 #include <thread>
 
 #include "platform/DebugLog.hpp"
-#include "platform/Scene.hpp"
-#include "platform/WebClient.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/net/WebClient.hpp"
 
 namespace velmora {
 namespace {

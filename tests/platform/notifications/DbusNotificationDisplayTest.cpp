@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "platform/Clock.hpp"
-#include "platform/DbusNotificationDisplay.hpp"
+#include "platform/notifications/DbusNotificationDisplay.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/DesktopNotifications.hpp"
-#include "platform/SystemdUserTimers.hpp"
+#include "platform/notifications/DesktopNotifications.hpp"
+#include "platform/notifications/SystemdUserTimers.hpp"
 
 extern char** environ;
 

@@ -14,8 +14,8 @@
 
 #include "platform/Clock.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/DesktopNotifications.hpp"
-#include "platform/SystemdUserTimers.hpp"
+#include "platform/notifications/DesktopNotifications.hpp"
+#include "platform/notifications/SystemdUserTimers.hpp"
 
 namespace velmora {
 namespace {

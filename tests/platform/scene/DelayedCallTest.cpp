@@ -4,7 +4,7 @@
 #include <cmath>
 #include <thread>
 
-#include "tests/scene/SceneTestTypes.hpp"
+#include "tests/platform/scene/SceneTestTypes.hpp"
 
 namespace velmora::test {
 namespace {

@@ -2,8 +2,8 @@
 // and failing handlers.
 #include <gtest/gtest.h>
 
-#include "platform/Dispatch.hpp"
-#include "tests/scene/SceneTestTypes.hpp"
+#include "platform/scene/Dispatch.hpp"
+#include "tests/platform/scene/SceneTestTypes.hpp"
 
 namespace velmora::test {
 namespace {

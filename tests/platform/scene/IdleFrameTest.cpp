@@ -2,8 +2,8 @@
 // Updates) and remembers the UI root; whatever changes after that is still seen in time.
 #include <gtest/gtest.h>
 
-#include "platform/UIRoot.hpp"
-#include "tests/scene/SceneTestTypes.hpp"
+#include "platform/widgets/UIRoot.hpp"
+#include "tests/platform/scene/SceneTestTypes.hpp"
 
 namespace velmora::test {
 namespace {

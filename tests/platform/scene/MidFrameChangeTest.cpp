@@ -8,7 +8,7 @@
 #include <functional>
 #include <ostream>
 
-#include "tests/scene/SceneTestTypes.hpp"
+#include "tests/platform/scene/SceneTestTypes.hpp"
 
 namespace velmora::test {
 namespace {

@@ -2,10 +2,10 @@
 // touch's end goes to that object wherever it ends; touch count includes the touch meanwhile.
 #include <gtest/gtest.h>
 
-#include "platform/Camera.hpp"
-#include "platform/Collider.hpp"
-#include "platform/UIRoot.hpp"
-#include "tests/scene/SceneTestTypes.hpp"
+#include "platform/widgets/Camera.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/widgets/UIRoot.hpp"
+#include "tests/platform/scene/SceneTestTypes.hpp"
 
 namespace velmora::test {
 namespace {

@@ -2,7 +2,7 @@
 // the frame, and exceptions escaping hooks.
 #include <gtest/gtest.h>
 
-#include "tests/scene/SceneTestTypes.hpp"
+#include "tests/platform/scene/SceneTestTypes.hpp"
 
 namespace velmora::test {
 namespace {

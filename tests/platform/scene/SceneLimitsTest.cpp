@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/SceneLoader.hpp"
-#include "tests/scene/SceneTestTypes.hpp"
+#include "platform/scene/SceneLoader.hpp"
+#include "tests/platform/scene/SceneTestTypes.hpp"
 
 namespace velmora::test {
 namespace {

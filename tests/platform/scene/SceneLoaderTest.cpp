@@ -6,10 +6,10 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/Collider.hpp"
-#include "platform/SceneLoader.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/scene/SceneLoader.hpp"
 #include "tests/TempFolder.hpp"
-#include "tests/scene/SceneTestTypes.hpp"
+#include "tests/platform/scene/SceneTestTypes.hpp"
 
 namespace velmora::test {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ComponentRegistry.hpp"
+#include "platform/scene/ComponentRegistry.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/Label.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Sprite.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/widgets/Sprite.hpp"
 
 namespace velmora::test {
 

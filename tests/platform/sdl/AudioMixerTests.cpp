@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "platform/Audio.hpp"
-#include "platform/AudioMixer.hpp"
+#include "platform/sdl/SdlAudio.hpp"
+#include "platform/sdl/AudioMixer.hpp"
 #include "platform/DebugLog.hpp"
 
 namespace velmora {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/Audio.hpp"
+#include "platform/sdl/SdlAudio.hpp"
 #include "platform/AudioClipFile.hpp"
 #include "platform/DebugLog.hpp"
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/DebugLog.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SdlRenderer.hpp"
-#include "platform/Sprite.hpp"
-#include "platform/SpriteSheet.hpp"
-#include "platform/UIRoot.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
+#include "platform/widgets/Sprite.hpp"
+#include "platform/sdl/SpriteSheet.hpp"
+#include "platform/widgets/UIRoot.hpp"
 #include "tests/TempFolder.hpp"
 
 namespace velmora::test {

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Scene.hpp"
-#include "platform/SdlRenderer.hpp"
-#include "platform/Sprite.hpp"
-#include "platform/UIRoot.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
+#include "platform/widgets/Sprite.hpp"
+#include "platform/widgets/UIRoot.hpp"
 #include "tests/TempFolder.hpp"
-#include "tests/scene/SceneTestTypes.hpp"
+#include "tests/platform/scene/SceneTestTypes.hpp"
 
 namespace velmora::test {
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Label.hpp"
-#include "platform/Panel.hpp"
-#include "platform/Scene.hpp"
-#include "platform/SdlRenderer.hpp"
-#include "platform/Sprite.hpp"
-#include "platform/UIRoot.hpp"
+#include "platform/widgets/Label.hpp"
+#include "platform/widgets/Panel.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/sdl/SdlRenderer.hpp"
+#include "platform/widgets/Sprite.hpp"
+#include "platform/widgets/UIRoot.hpp"
 #include "tests/TempFolder.hpp"
 
 namespace velmora::test {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Scene.hpp"
-#include "platform/SdlInput.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/sdl/SdlInput.hpp"
 
 namespace velmora::test {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "platform/Picture.hpp"
 #include "platform/DebugLog.hpp"
-#include "platform/SdlPicture.hpp"
-#include "platform/SpriteSheet.hpp"
+#include "platform/sdl/SdlPicture.hpp"
+#include "platform/sdl/SpriteSheet.hpp"
 #include "tests/TempFolder.hpp"
 
 namespace velmora::testing {

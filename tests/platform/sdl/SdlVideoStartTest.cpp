@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SdlVideoStart.hpp"
+#include "platform/sdl/SdlVideoStart.hpp"
 #include "tests/TempFolder.hpp"
 
 namespace velmora::test {

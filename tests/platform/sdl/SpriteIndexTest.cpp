@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "platform/DebugLog.hpp"
-#include "platform/SpriteSheet.hpp"
+#include "platform/sdl/SpriteSheet.hpp"
 
 namespace velmora {
 namespace {

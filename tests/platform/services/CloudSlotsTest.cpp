@@ -11,7 +11,7 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/CloudSlots.hpp"
+#include "platform/services/CloudSlots.hpp"
 #include "platform/DebugLog.hpp"
 
 namespace velmora {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/DebugLog.hpp"
-#include "platform/ServicesDatabase.hpp"
+#include "platform/services/ServicesDatabase.hpp"
 
 namespace velmora {
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/BackgroundFlushPreferences.hpp"
-#include "platform/MemoryPreferences.hpp"
+#include "platform/storage/BackgroundFlushPreferences.hpp"
+#include "platform/storage/MemoryPreferences.hpp"
 
 namespace velmora {
 namespace {

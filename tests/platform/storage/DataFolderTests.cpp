@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/DataFolder.hpp"
+#include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
 
 namespace velmora {

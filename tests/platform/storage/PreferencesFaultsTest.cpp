@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "platform/DebugLog.hpp"
-#include "platform/SqlitePreferences.hpp"
+#include "platform/storage/SqlitePreferences.hpp"
 
 namespace velmora {
 namespace {

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "platform/DebugLog.hpp"
-#include "platform/MemoryPreferences.hpp"
-#include "platform/SqlitePreferences.hpp"
+#include "platform/storage/MemoryPreferences.hpp"
+#include "platform/storage/SqlitePreferences.hpp"
 #include "tests/TempFolder.hpp"
 
 namespace velmora {

@@ -2,10 +2,10 @@
 // Start and Update, and tweens at rest. What comes back to life still runs in the same frame.
 #include <gtest/gtest.h>
 
-#include "platform/Anchor.hpp"
-#include "platform/Collider.hpp"
-#include "platform/TweenScale.hpp"
-#include "tests/scene/SceneTestTypes.hpp"
+#include "platform/widgets/Anchor.hpp"
+#include "platform/widgets/Collider.hpp"
+#include "platform/widgets/TweenScale.hpp"
+#include "tests/platform/scene/SceneTestTypes.hpp"
 
 namespace velmora::test {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/DebugLog.hpp"
-#include "platform/Scene.hpp"
-#include "platform/Texture.hpp"
+#include "platform/scene/Scene.hpp"
+#include "platform/widgets/Texture.hpp"
 
 namespace velmora {
 namespace {

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "platform/Panel.hpp"
-#include "platform/Texture.hpp"
-#include "platform/TweenAlpha.hpp"
-#include "platform/TweenColor.hpp"
-#include "platform/TweenPosition.hpp"
-#include "platform/TweenScale.hpp"
-#include "tests/scene/SceneTestTypes.hpp"
+#include "platform/widgets/Panel.hpp"
+#include "platform/widgets/Texture.hpp"
+#include "platform/widgets/TweenAlpha.hpp"
+#include "platform/widgets/TweenColor.hpp"
+#include "platform/widgets/TweenPosition.hpp"
+#include "platform/widgets/TweenScale.hpp"
+#include "tests/platform/scene/SceneTestTypes.hpp"
 
 namespace velmora::test {
 namespace {

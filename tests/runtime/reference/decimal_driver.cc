@@ -1,5 +1,5 @@
 // Our side of the differential check: the same protocol as DecimalReference.cs, with Decimal.
-// Named .cc so that the test glob (tests/**/*.cpp) leaves it out of velmora_tests.
+// Named .cc so that the test glob (tests/**/*.cpp) leaves it out of the test programs.
 #include <bit>
 #include <cinttypes>
 #include <cstdio>

@@ -1,0 +1,4 @@
+#pragma once
+// game/ and runtime/ are built with this folder first in their include path, so that a library
+// of the platform floor cannot be reached from above it.
+#error "<SDL_ttf.h> is used only in platform/sdl/; reach it through the platform's interfaces"
