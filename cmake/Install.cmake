@@ -39,8 +39,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries it links, found by dpkg-shlibdeps, plus the font it draws its texts with and
 # libcurl, which the game opens itself on its first download (dpkg-shlibdeps cannot see that; 7.85
-# is the first to take the protocol lists the client restricts downloads with).
+# is the first to take the protocol lists the client restricts downloads with), and the system's
+# certificate authorities, without which no https download verifies.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4 (>= 7.85.0)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4 (>= 7.85.0), ca-certificates")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

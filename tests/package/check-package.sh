@@ -18,7 +18,7 @@ make -C "$scratch/src" package > "$scratch/build.log" 2>&1 || { tail -50 "$scrat
 deb="$(ls "$scratch"/src/velmora_*.deb)"
 dpkg-deb -I "$deb"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libsdl2 libsdl2-ttf libsqlite3 fonts-dejavu-core libcurl4; do
+for lib in libsdl2 libsdl2-ttf libsqlite3 fonts-dejavu-core libcurl4 ca-certificates; do
   case "$depends" in *"$lib"*) ;; *) echo "FAIL: Depends lacks $lib: $depends"; exit 1 ;; esac
 done
 # Sprites and pictures go through the game's own PNG code, sound through its own mixer.
