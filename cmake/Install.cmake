@@ -4,7 +4,6 @@
 # the player's own data folder is ever installed, changed or removed.
 include(GNUInstallDirs)
 
-set(VELMORA_APP_ID org.velmora.Velmora)
 # The menu starts the game by its full path: /usr/games is not on every session's PATH.
 set(VELMORA_INSTALLED_EXECUTABLE "${CMAKE_INSTALL_PREFIX}/games/velmora")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/velmora.desktop.in
