@@ -9,6 +9,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
 PACKAGES += ca-certificates
 # The tests' own TLS server.
 PACKAGES += libssl-dev
+# The package test: Debian's checks of the package, and the window's class and icon under Xvfb.
+PACKAGES += lintian x11-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
