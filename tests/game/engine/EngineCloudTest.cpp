@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/scene/Dispatch.hpp"
 #include "platform/widgets/Label.hpp"
@@ -56,6 +57,47 @@ TEST_F(EngineCloudTest, SaveThenLoadBringsTheProfileBack) {
     EXPECT_TRUE(CommentHas("%GameLoaded%"));
     EXPECT_FALSE(Audio.PlayedEffects.empty());
     EXPECT_NE(Controller().Balance->GetText().find("12"), std::string::npos);
+}
+
+// The profile a cloud load replaces is kept as a backup, as an import keeps it; a slot that is
+// no profile replaces nothing and keeps nothing.
+TEST_F(EngineCloudTest, LoadKeepsTheReplacedProfileAsABackup) {
+    Profile::Set(Data::Деньги, 12345);
+    Controller().CloudSave();
+    Frames(5);
+    Profile::Set(Data::Деньги, 999);
+    const size_t before = Profile::Backups().size();
+    Controller().CloudLoad();
+    ASSERT_TRUE(Services->PickSlot(0));
+    Frames(5);
+    ASSERT_EQ(Profile::Get(Data::Деньги), 12345);
+    const auto backups = Profile::Backups();
+    ASSERT_EQ(backups.size(), before + 1);
+    EXPECT_EQ(Profile::DecodeStrict(backups.front().Text).at(Data::Деньги).Decimal(), Decimal(999));
+
+    ASSERT_TRUE(Slots().Write("Nope", {'n', 'o'}, "d", 10, DateTime(2027, 1, 1)));
+    Profile::Set(Data::GameLoadTime, 0);
+    Controller().CloudLoad();
+    ASSERT_TRUE(Services->PickSlot(0));
+    Frames(5);
+    EXPECT_EQ(Profile::Backups().size(), before + 1);
+}
+
+// This machine's copy of the slot cannot be read (a folder in its place): the picker lists the
+// good slots, and a save into that slot answers with an error instead of hanging.
+TEST_F(EngineCloudTest, UnreadableCopyNeitherHidesSlotsNorHangsASave) {
+    ASSERT_TRUE(Slots().Write("One", Profile::GetBytes(), "one", 10, DateTime(2026, 1, 1)));
+    ASSERT_TRUE(Slots().Write("Two", Profile::GetBytes(), "two", 10, DateTime(2026, 1, 2)));
+    std::filesystem::create_directories(Root / "data" / "cloud" / "VL" / (Services->MachineName() + ".slot"));
+    Controller().CloudLoad();
+    Frames(1);
+    EXPECT_EQ(Services->PickerSlots().size(), 2u);
+    Services->CloseScreen();
+    Frames(2);
+    Controller().CloudSave();
+    Frames(5);
+    EXPECT_FALSE(GamesServicesClient::Busy());
+    EXPECT_EQ(Label::StripTags(Comment()), Format(Text("%GameServicesError%"), {"status = InternalError"}));
 }
 
 // One load a day, counted from the last load on this device; a profile never loaded passes.
