@@ -83,21 +83,35 @@ TEST_F(EngineCloudTest, LoadKeepsTheReplacedProfileAsABackup) {
     EXPECT_EQ(Profile::Backups().size(), before + 1);
 }
 
-// This machine's copy of the slot cannot be read (a folder in its place): the picker lists the
-// good slots, and a save into that slot answers with an error instead of hanging.
+// This machine's copy of the slot cannot be read (a link to a file whose every read fails, or a
+// folder in its place): the picker lists the good slots, and a save into that slot answers: it
+// replaces the link (never writing through it) and reports the folder as an error.
 TEST_F(EngineCloudTest, UnreadableCopyNeitherHidesSlotsNorHangsASave) {
     ASSERT_TRUE(Slots().Write("One", Profile::GetBytes(), "one", 10, DateTime(2026, 1, 1)));
     ASSERT_TRUE(Slots().Write("Two", Profile::GetBytes(), "two", 10, DateTime(2026, 1, 2)));
-    std::filesystem::create_directories(Root / "data" / "cloud" / "VL" / (Services->MachineName() + ".slot"));
-    Controller().CloudLoad();
-    Frames(1);
-    EXPECT_EQ(Services->PickerSlots().size(), 2u);
-    Services->CloseScreen();
-    Frames(2);
-    Controller().CloudSave();
-    Frames(5);
-    EXPECT_FALSE(GamesServicesClient::Busy());
-    EXPECT_EQ(Label::StripTags(Comment()), Format(Text("%GameServicesError%"), {"status = InternalError"}));
+    const std::filesystem::path copy = Root / "data" / "cloud" / "VL" / (Services->MachineName() + ".slot");
+    struct Case {
+        bool Folder;
+        std::string Comment;
+    };
+    for (const Case& c : {Case{false, Text("%GameSaved%")},
+                          Case{true, Format(Text("%GameServicesError%"), {"status = InternalError"})}}) {
+        std::filesystem::remove_all(Root / "data" / "cloud" / "VL");
+        std::filesystem::create_directories(copy.parent_path());
+        if (c.Folder) std::filesystem::create_directories(copy);
+        else std::filesystem::create_symlink("/proc/self/mem", copy);
+        Controller().CloudLoad();
+        Frames(1);
+        EXPECT_EQ(Services->PickerSlots().size(), 2u) << c.Folder;
+        Services->CloseScreen();
+        Frames(2);
+        Controller().CloudSave();
+        Frames(5);
+        EXPECT_FALSE(GamesServicesClient::Busy()) << c.Folder;
+        EXPECT_EQ(Label::StripTags(Comment()), c.Comment) << c.Folder;
+        GamesServicesClient::Reset();
+        Controller().CloudStart();
+    }
 }
 
 // One load a day, counted from the last load on this device; a profile never loaded passes.

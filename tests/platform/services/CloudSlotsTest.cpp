@@ -360,8 +360,9 @@ TEST_F(CloudSlotsTest, TemporariesStayOutOfTheSyncedFolderAndStaleOnesGo) {
     EXPECT_EQ(slots.Resolve("VL")->Bytes.size(), size);
 }
 
-// A copy that cannot be read (a folder in its place; a link is the same) is skipped like a
-// damaged one: the other copies of its slot and every other slot still list and open.
+// A copy that cannot be read (a folder in its place, a link to a file whose reads fail) is
+// skipped like a damaged one: the other copies of its slot and every other slot still list and
+// open.
 TEST_F(CloudSlotsTest, UnreadableCopyIsSkippedWithALogLine) {
     CloudSlots home(Root, "aaaaaaaaaaaaaaaa"), work(Root, "bbbbbbbbbbbbbbbb");
     ASSERT_TRUE(home.Write("VL", Bytes("home"), "d", 10, DateTime(2026, 1, 1)));
@@ -369,9 +370,12 @@ TEST_F(CloudSlotsTest, UnreadableCopyIsSkippedWithALogLine) {
     ASSERT_TRUE(home.Write("Two", Bytes("2"), "d", 10, DateTime(2026, 1, 3)));
     fs::create_directories(Root / "VL" / "bbbbbbbbbbbbbbbb.slot");
     fs::create_directories(Root / "Bad" / "bbbbbbbbbbbbbbbb.slot");
+    fs::create_symlink("/proc/self/mem", Root / "One" / "bbbbbbbbbbbbbbbb.slot");
     const auto list = work.List();
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_TRUE(Logged("cannot be read"));
+    EXPECT_TRUE(Logged("cannot be read: not a regular file"));
+    EXPECT_TRUE(Logged("cannot be read: a link, not followed"));
+    EXPECT_EQ(Text(*work.Resolve("One")), "1");
     EXPECT_EQ(Text(*work.Resolve("VL")), "home");
     EXPECT_FALSE(work.Write("VL", Bytes("work"), "d", 99, DateTime(2026, 1, 4)));
     EXPECT_FALSE(work.Read(Root / "VL" / "bbbbbbbbbbbbbbbb.slot"));
