@@ -145,6 +145,23 @@ TEST_F(CloudSlotsTest, DamagedAndForeignFilesAreSkippedWithALogLine) {
     for (const Case& c : cases) EXPECT_TRUE(Logged(c.Log)) << c.File;
 }
 
+// Names from the folder and from a copy's metadata are outside text: one line each in the log,
+// control characters shown as '?', however they were made.
+TEST_F(CloudSlotsTest, OutsideNamesStayOnOneLogLine) {
+    CloudSlots slots(Root, "aaaaaaaaaaaaaaaa");
+    ASSERT_TRUE(slots.Write("VL", Bytes("good"), "d", 10, DateTime(2026, 1, 1)));
+    SlotCopy forged = *slots.Resolve("VL");
+    forged.Name = "VL\nforged line";
+    WriteRaw(Root / "Odd" / "cccccccccccccccc.slot", CloudSlots::Encode(forged));
+    WriteRaw(Root / "Odd" / "two\nlines\r.slot", "x");
+    WriteRaw(Root / "new\nline" / "x.slot", "x");
+    EXPECT_EQ(slots.List().size(), 1u);
+    ASSERT_FALSE(Lines.empty());
+    for (const std::string& line : Lines) EXPECT_EQ(line.find_first_of("\n\r"), std::string::npos) << line;
+    EXPECT_TRUE(Logged("Odd/two?lines?.slot skipped: not a saved game"));
+    EXPECT_TRUE(Logged("new?line skipped: not a saved game"));
+}
+
 TEST_F(CloudSlotsTest, OversizedWriteFailsAndKeepsThePreviousCopy) {
     CloudSlots slots(Root, "aaaaaaaaaaaaaaaa", 8);
     ASSERT_TRUE(slots.Write("VL", Bytes("12345678"), "d", 10, DateTime(2026, 1, 1)));
