@@ -290,7 +290,7 @@ std::optional<SlotCopy> ReadHead(int slot, const fs::path& folder, const std::st
     try {
         ParseCopyMetadata(std::string_view(text).substr(Header.size(), end - Header.size()), copy, checksum);
     } catch (const std::exception& e) {
-        Skip(where, std::string("damaged metadata: ") + e.what());
+        Skip(where, "damaged metadata: " + Shown(e.what()));
         return std::nullopt;
     }
     if (copy.Size > sizeLimit) {
@@ -331,7 +331,7 @@ std::optional<SlotLineage> ReadDeletion(int slot, const fs::path& folder, const 
         if (meta.at("name").get<std::string>() != slotName) throw std::out_of_range("another slot's record");
         return ParseLineage(meta.at("lineage"));
     } catch (const std::exception& e) {
-        Skip(where, std::string("damaged deletion record: ") + e.what());
+        Skip(where, "damaged deletion record: " + Shown(e.what()));
         return std::nullopt;
     }
 }
@@ -459,7 +459,7 @@ std::optional<SlotCopy> CloudSlots::ParseCopy(std::string_view text, size_t size
     try {
         ParseCopyMetadata(text.substr(Header.size(), end - Header.size()), copy, checksum);
     } catch (const std::exception& e) {
-        Skip(where, std::string("damaged metadata: ") + e.what());
+        Skip(where, "damaged metadata: " + Shown(e.what()));
         return std::nullopt;
     }
     if (copy.Size > sizeLimit) {

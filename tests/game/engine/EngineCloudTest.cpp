@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/scene/Dispatch.hpp"
 #include "platform/widgets/Label.hpp"
@@ -112,6 +113,22 @@ TEST_F(EngineCloudTest, UnreadableCopyNeitherHidesSlotsNorHangsASave) {
         GamesServicesClient::Reset();
         Controller().CloudStart();
     }
+}
+
+// What writes killed in an earlier run left is gone when the services start again: everything
+// in the data folder's temporaries, this machine's temporaries in the cloud folder.
+TEST_F(EngineCloudTest, StaleTemporariesGoAtStart) {
+    const std::string machine = Services->MachineName();
+    const std::filesystem::path data = Root / "data";
+    const std::string stale = std::string(CloudSlots::TemporaryPrefix) + machine + "-0123456789abcdef.tmp";
+    const std::string older = "." + machine + ".slot.tmp";
+    std::filesystem::create_directories(data / "cloud-tmp");
+    std::filesystem::create_directories(data / "cloud" / "VL");
+    for (const auto& path : {data / "cloud-tmp" / stale, data / "cloud" / "VL" / stale, data / "cloud" / "VL" / older})
+        std::ofstream(path) << "half a save";
+    LocalGameServices restarted;
+    EXPECT_TRUE(std::filesystem::is_empty(data / "cloud-tmp"));
+    EXPECT_TRUE(std::filesystem::is_empty(data / "cloud" / "VL"));
 }
 
 // One load a day, counted from the last load on this device; a profile never loaded passes.
