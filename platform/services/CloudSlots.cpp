@@ -232,11 +232,12 @@ void ParseCopyMetadata(std::string_view line, SlotCopy& copy, std::string& check
     copy.Name = meta.at("name").get<std::string>();
     copy.Machine = meta.at("machine").get<std::string>();
     copy.Description = meta.at("description").get<std::string>();
-    copy.PlayedSeconds = meta.at("playedSeconds").get<int64_t>();
-    const int64_t ticks = meta.at("modifiedTicks").get<int64_t>();
-    if (ticks < 0 || ticks > DateTime::MaxTicks) throw std::out_of_range("modifiedTicks out of range");
+    // Counts are checked before they are converted: a float or a huge number is no count.
+    copy.PlayedSeconds = Count(meta.at("playedSeconds"), "playedSeconds");
+    const int64_t ticks = Count(meta.at("modifiedTicks"), "modifiedTicks");
+    if (ticks > DateTime::MaxTicks) throw std::out_of_range("modifiedTicks out of range");
     copy.Modified = DateTime(ticks);
-    copy.Size = meta.at("size").get<size_t>();
+    copy.Size = static_cast<size_t>(Count(meta.at("size"), "size"));
     checksum = meta.at("checksum").get<std::string>();
     if (!CloudSlots::IsPlainName(copy.Machine)) throw std::out_of_range("machine is not a plain name");
     // A copy from before lineage: number 0, its own only ancestor.
