@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -375,6 +376,25 @@ TEST_F(CloudSlotsTest, TemporariesStayOutOfTheSyncedFolderAndStaleOnesGo) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{theirs, "aaaaaaaaaaaaaaaa.slot"}));
     EXPECT_EQ(slots.Resolve("VL")->Bytes.size(), size);
+}
+
+// The game's own folder on another file system than the cloud folder: a rename from there could
+// not be atomic, so the temporary goes into the slot folder under its hidden name instead.
+TEST_F(CloudSlotsTest, TemporariesOnAnotherFileSystemFallBackToTheSlotFolder) {
+    std::string pattern = "/dev/shm/velmora_slots_XXXXXX";
+    struct stat shm{}, here{};
+    if (mkdtemp(pattern.data()) == nullptr) GTEST_SKIP() << "no /dev/shm";
+    if (stat(pattern.c_str(), &shm) != 0 || stat(Root.c_str(), &here) != 0 || shm.st_dev == here.st_dev) {
+        fs::remove_all(pattern);
+        GTEST_SKIP() << "/dev/shm is no second file system";
+    }
+    const fs::path temporaries = pattern;
+    const CloudSlots slots(Root, "aaaaaaaaaaaaaaaa", CloudSlots::DefaultSizeLimit, temporaries);
+    EXPECT_TRUE(slots.Write("VL", Bytes("save"), "d", 1, DateTime(2026, 1, 1)));
+    EXPECT_EQ(Text(*slots.Resolve("VL")), "save");
+    EXPECT_TRUE(fs::is_empty(temporaries));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Root / "VL"), fs::directory_iterator()), 1);
+    fs::remove_all(temporaries);
 }
 
 // A copy that cannot be read (a folder in its place, a link to a file whose reads fail) is
