@@ -186,7 +186,6 @@ int WindowHost::Run() {
             std::fprintf(stderr, "velmora: full screen cannot be %s: %s\n", fullScreen ? "entered" : "left", SDL_GetError());
     };
     if (fullScreen) applyFullScreen();
-    bool sizeAsked = fullScreen;  // the real size is read again once SDL has acted on a request
     // Shown once its size is settled: a window that goes full screen after it appeared
     // waits for the desktop to redo it.
     SDL_ShowWindow(window);
@@ -207,14 +206,9 @@ int WindowHost::Run() {
             CurrentPreferences().SetInt(FullScreenPreference, fullScreen ? 1 : 0);
             CurrentPreferences().Flush();
             applyFullScreen();
-            sizeAsked = true;
         }
-        // A request the desktop refuses, or that no window manager is there to grant, changes
-        // nothing but SDL's idea of the size: the window's own size is asked after each one.
-        if (sizeAsked) {
-            sizeAsked = false;
-            resized = realSize.Query() || resized;
-        }
+        // A full-screen request the desktop refuses, or that no window manager is there to
+        // grant, changes only SDL's idea of the size (its surface): the layout keeps the real one.
         if (input.TakeResized() || resized) {
             screenSize(width, height, scaleX, scaleY);
             input.SetPixelScale(scaleX, scaleY);
