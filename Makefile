@@ -9,6 +9,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
 PACKAGES += ca-certificates
 # The tests' own TLS server.
 PACKAGES += libssl-dev
+# The window tests' input and window lookups on their private X display.
+PACKAGES += xdotool x11-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
