@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
         return RefuseFolder(folderError, window, language);
     if (!screenshot) {
         if (!velmora::DataFolder::Lock(folderError)) return RefuseFolder(folderError, window, language);
-        velmora::DebugLog::SetFile(velmora::DataFolder::Path() + "Log.txt");
+        velmora::DebugLog::SetFile(velmora::DataFolder::Path() + velmora::DebugLog::FileName);
     }
 
     if (screenshot) {

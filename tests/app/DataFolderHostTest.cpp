@@ -133,8 +133,8 @@ TEST_F(DataFolderHostTest, DamagedSaveFileIsToldAndWhatReadsPlaysOn) {
               "Engine.Comment\t[505050]The save file was damaged. What could be read is kept; the file is set "
               "aside.[-]\n");
     EXPECT_TRUE(fs::exists(file + ".corrupt"));
-    // Told in the log file too, without --verbose.
-    EXPECT_NE(Read(Data / "Log.txt").find("Error: Preferences database " + file + " was damaged; moved to"), std::string::npos);
+    // Told in the debug file too, without --verbose.
+    EXPECT_NE(Read(Data / "Debug.txt").find("Error: Preferences database " + file + " was damaged; moved to"), std::string::npos);
     // Said once: the next start has nothing to tell.
     ASSERT_EQ(Run("advance 0.1\nprofile Деньги\nlabel Engine.Comment\n", Data), 0);
     EXPECT_EQ(Out.find("damaged"), std::string::npos) << Out;

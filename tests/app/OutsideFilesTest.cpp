@@ -63,6 +63,9 @@ TEST_F(OutsideFilesTest, RemoteConfigurationPastItsDepthOrSizeIsToldAndIgnored) 
         ASSERT_EQ(Run("advance 3\nlog RemoteConfig\n"), 0) << Err;
         EXPECT_NE(Out.find(row.Told), std::string::npos) << Out;
         EXPECT_EQ(Out.find("Waterfall"), std::string::npos) << "nothing of it is used: " << Out.substr(0, 500);
+        // A diagnostic: in the debug file, never in the game's own log.
+        EXPECT_NE(Read(Data / "Debug.txt").find(row.Told), std::string::npos);
+        EXPECT_EQ(Read(Data / "Log.txt").find("RemoteConfig"), std::string::npos);
     }
 }
 
