@@ -88,8 +88,26 @@ bool DataFolder::Prepare(std::string& error) {
     return true;
 }
 
+namespace {
+int g_heldLock = -1;  // open for the life of the process
+}  // namespace
+
+bool DataFolder::Relock() {
+    if (g_heldLock < 0) return true;  // this process never locked the folder
+    struct stat held {}, now {};
+    const std::string file = Path() + LockFileName;
+    if (fstat(g_heldLock, &held) == 0 && lstat(file.c_str(), &now) == 0 && held.st_dev == now.st_dev && held.st_ino == now.st_ino)
+        return true;
+    close(g_heldLock);
+    g_heldLock = -1;
+    std::string error;
+    if (Lock(error)) return true;
+    DebugLog::Error("The data folder made anew cannot be locked again: " + error);
+    return false;
+}
+
 bool DataFolder::Lock(std::string& error) {
-    static int held = -1;  // open for the life of the process
+    int& held = g_heldLock;
     if (held >= 0) return true;
     const std::string file = Path() + LockFileName;
     // Never through a link (it would truncate or create a file elsewhere) and never waiting on

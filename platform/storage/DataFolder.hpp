@@ -21,6 +21,10 @@ public:
     // user's file that cannot be read). A read-only folder with no lock file in it is not
     // locked: nothing can be written there.
     static bool Lock(std::string& error);
+    // After the folder was removed under the running game and made anew: takes the lock of the
+    // new folder when the one held is gone with the old. False when it cannot (another copy
+    // holds it now); true when this process holds no lock at all.
+    static bool Relock();
     static constexpr const char* LockFileName = "velmora.lock";
 };
 

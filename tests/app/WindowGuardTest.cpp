@@ -1,7 +1,8 @@
 // The game in a real window on a private X display, as a desktop treats it: the signals a
 // session sends when it ends (SIGHUP, SIGTERM at once followed by SIGHUP, SIGINT) save the
-// taps since the last save as the back key does, and a data folder another copy holds is
-// refused in a message box the player sees.
+// taps since the last save as the back key does, a data folder removed while it plays is made
+// anew at the next save, and a data folder another copy holds is refused in a message box the
+// player sees.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -112,6 +113,17 @@ TEST_F(WindowGuardTest, TheSignalsOfAnEndingSessionSaveTheTapsSinceTheLastSave) 
         EXPECT_EQ(WaitFor(game, 30), 0);
         EXPECT_EQ(Stolen(), "Украдено\t6000");
     }
+}
+
+// The data folder removed under the window: the save at quit makes it anew, whole.
+TEST_F(WindowGuardTest, ADataFolderRemovedWhilePlayingIsMadeAnewAtTheNextSave) {
+    const pid_t game = StartWindow();
+    Tap(5);
+    fs::remove_all(Data);
+    Tap(4);
+    kill(game, SIGTERM);
+    EXPECT_EQ(WaitFor(game, 30), 0);
+    EXPECT_EQ(Stolen(), "Украдено\t9000");
 }
 
 TEST_F(WindowGuardTest, AFolderAnotherCopyHoldsIsRefusedInAMessageBox) {
