@@ -1,6 +1,7 @@
 // Files put in the data folder from outside, as the game meets them at start: a configuration
 // nested a hundred thousand deep or larger than its cap, a reminders' state file of megabytes.
-// Each is told in one log line and the game plays on.
+// Each is told in one log line and the game plays on. And names on the command line that
+// would mean nothing, or the player's own folder, are refused.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -73,6 +74,32 @@ TEST_F(OutsideFilesTest, RemindersStateOfMegabytesIsStartedAfresh) {
     { std::ofstream(Data / "Notifications.json", std::ios::binary) << "{\"pending\": [" + std::string(size_t{8} << 20, ' ') + "]}"; }
     ASSERT_EQ(Run("advance 1\nlog Notifications\n"), 0) << Err;
     EXPECT_NE(Out.find("Notifications.json is larger than 65536 bytes; it is started afresh"), std::string::npos) << Out;
+}
+
+// A folder as the script would run as a script that does nothing, and an empty data folder
+// name would play in the player's own folder: both are refused before anything runs.
+TEST_F(OutsideFilesTest, AFolderAsTheScriptAndAnEmptyDataFolderAreRefused) {
+    struct Row {
+        const char* Name;
+        std::string Args;
+        const char* Told;
+    };
+    const Row rows[] = {
+        {"a folder as the script", "--headless --script '" + Root.Path().string() + "' --data-dir '" + Data.string() + "'",
+         "is not a file"},
+        {"an empty data folder", "--headless --script - --data-dir ''", "--data-dir needs a folder"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::string command = "echo 'set Деньги 5' | XDG_DATA_HOME='" + (Root / "home").string() + "' SDL_VIDEODRIVER=dummy '" +
+                                    VELMORA_BINARY + "' " + row.Args + " > '" + (Root / "out.txt").string() + "' 2> '" +
+                                    (Root / "err.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+        EXPECT_NE(Read(Root / "err.txt").find(row.Told), std::string::npos) << Read(Root / "err.txt");
+        EXPECT_FALSE(fs::exists(Root / "home")) << "the player's own folder was used";
+        EXPECT_FALSE(fs::exists(Data / "prefs.sqlite3"));
+    }
 }
 
 }  // namespace
