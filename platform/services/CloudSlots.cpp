@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/DebugLog.hpp"
+#include "platform/JsonReader.hpp"
 
 namespace velmora {
 
@@ -206,7 +207,7 @@ bool ReadFile(int slot, const std::string& file, size_t limit, std::string& text
 }
 
 // The one place the JSON of slot metadata is parsed.
-nlohmann::json ParseMetadata(std::string_view line) { return nlohmann::json::parse(line); }
+nlohmann::json ParseMetadata(std::string_view line) { return JsonReader::Parse(line); }
 
 int64_t Count(const nlohmann::json& value, const char* what) {
     if (!value.is_number_integer() || (value.is_number_unsigned() && value.get<uint64_t>() > INT64_MAX))
