@@ -9,8 +9,12 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
 PACKAGES += ca-certificates
 # The tests' own TLS server.
 PACKAGES += libssl-dev
-# The package test: Debian's checks of the package, and the window's class and icon under Xvfb.
-PACKAGES += lintian x11-utils
+# The window's real size on X11; the real-window test: a window manager, key presses, screen dumps.
+PACKAGES += libx11-dev openbox xdotool x11-apps
+# The window tests' window lookups on their private X display.
+PACKAGES += x11-utils
+# The package test: Debian's checks of the package.
+PACKAGES += lintian
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 

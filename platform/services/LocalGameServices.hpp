@@ -128,6 +128,10 @@ private:
     // Delivers `answer` on the frame loop, after the call that asked returned.
     static void Deliver(std::function<void()> answer);
     CloudSlots Slots() const;
+    // The name kept in the data folder, or "" when none was made yet.
+    static std::string ReadMachineName();
+    // Where the temporary files of cloud writes live: the data folder's, out of every sync.
+    static std::filesystem::path TemporariesFolder();
     ServicesDatabase& Database() const;
     static size_t SlotLimit();
     void ListPickerSlots();
@@ -149,6 +153,8 @@ private:
     bool _pickerDelete = false;
     std::vector<SavedGameMetadata> _pickerSlots;
     SelectCallback _pickerCallback;
+    // Per slot, the copy the last open took (metadata only): the lineage of the next commit.
+    std::map<std::string, SlotCopy> _opened;
 };
 
 }  // namespace velmora
