@@ -9,10 +9,13 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
 PACKAGES += ca-certificates
 # The tests' own TLS server.
 PACKAGES += libssl-dev
+# The game-services server (Beast, libpq) and its tests on a real PostgreSQL.
+PACKAGES += libboost-dev libpq-dev postgresql curl python3
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
-.PHONY: deps build test run asan-test tsan-test bench install package package-test crash-test fuzz-long clean
+.PHONY: deps build test run asan-test tsan-test bench install package package-test crash-test fuzz-long clean \
+  server-test serve
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -47,6 +50,17 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	./build-release/velmora_bench
+
+# The game-services server on a private PostgreSQL cluster: its suite and the fault tests (as root).
+server-test: build
+	bash tests/server/server-test.sh build
+
+# The game-services server on SQLite in a folder of the build, at 127.0.0.1:8420.
+serve: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target velmora-services
+	mkdir -p build/serve
+	./build/server/velmora-services --listen 127.0.0.1:8420 --db sqlite:build/serve/services.db
 
 # `make install [PREFIX=/usr/local] [DESTDIR=]`: the game under PREFIX (games/, share/velmora/, the
 # menu entry and the icons); `make package`: velmora_<version>_<arch>.deb in this folder.
