@@ -63,7 +63,8 @@ serve: deps
 	./build/server/velmora-services --listen 127.0.0.1:8420 --db sqlite:build/serve/services.db
 
 # `make install [PREFIX=/usr/local] [DESTDIR=]`: the game under PREFIX (games/, share/velmora/, the
-# menu entry and the icons); `make package`: velmora_<version>_<arch>.deb in this folder.
+# menu entry and the icons); `make package`: velmora_<version>_<arch>.deb in this folder, and
+# velmora-services_<version>_<arch>.deb, the game-services server with its systemd unit.
 PREFIX ?= /usr/local
 install: deps
 	cmake --preset package -DCMAKE_INSTALL_PREFIX=$(PREFIX)
@@ -75,7 +76,8 @@ package: deps
 	cmake --build --preset package -j $(JOBS)
 	cd build-package && cpack -G DEB
 	cp build-package/velmora_*.deb .
-	@ls velmora_*.deb
+	bash packaging/velmora-services/build-deb.sh build-package .
+	@ls velmora_*.deb velmora-services_*.deb
 
 # Builds the package from a copy of this tree, unpacks it and plays it with no source assets in reach.
 package-test: deps
