@@ -124,7 +124,7 @@ public:
             }
         }
         PGresult* res = nullptr;
-        if (params.empty() && sql.find('$') == std::string_view::npos) {
+        if (params.empty()) {
             res = PQexec(_conn, std::string(sql).c_str());
         } else {
             const std::string& name = Prepared(sql, int(params.size()));
@@ -185,6 +185,8 @@ private:
 struct Migration {
     int version;
     std::vector<const char*> statements;
+    // The few statements whose syntax differs (triggers), one list for each database.
+    std::vector<const char*> sqlite = {}, postgres = {};
 };
 
 // Written once for both databases: BIGINT, TEXT and plain indexes mean the same in each.
@@ -203,10 +205,39 @@ const std::vector<Migration>& Migrations() {
           " PRIMARY KEY (player_id, name))",
           "CREATE TABLE achievements (player_id TEXT NOT NULL REFERENCES players(id), id TEXT NOT NULL,"
           " unlocked_at BIGINT NOT NULL, PRIMARY KEY (player_id, id))",
+          // `bucket` is ScoreBucket(score); score_buckets counts a board's players per bucket,
+          // kept by triggers, so a rank adds up at most 4096 counts and one bucket's rows
+          // instead of counting every player ahead.
           "CREATE TABLE scores (board TEXT NOT NULL, player_id TEXT NOT NULL REFERENCES players(id),"
-          " score BIGINT NOT NULL, reached_at BIGINT NOT NULL, PRIMARY KEY (board, player_id))",
+          " score BIGINT NOT NULL, bucket BIGINT NOT NULL, reached_at BIGINT NOT NULL,"
+          " PRIMARY KEY (board, player_id))",
           "CREATE INDEX scores_rank ON scores (board, score DESC, reached_at, player_id)",
-          "CREATE INDEX scores_player ON scores (player_id)"}},
+          "CREATE INDEX scores_player ON scores (player_id)",
+          "CREATE TABLE score_buckets (board TEXT NOT NULL, bucket BIGINT NOT NULL, players BIGINT NOT NULL,"
+          " PRIMARY KEY (board, bucket))"},
+         {"CREATE TRIGGER scores_counted AFTER INSERT ON scores BEGIN"
+          " INSERT INTO score_buckets (board, bucket, players) VALUES (NEW.board, NEW.bucket, 1)"
+          " ON CONFLICT (board, bucket) DO UPDATE SET players = players + 1; END",
+          // Scores only rise, so the lower bucket is always taken first: two moves cannot deadlock.
+          "CREATE TRIGGER scores_moved AFTER UPDATE OF bucket ON scores WHEN OLD.bucket <> NEW.bucket BEGIN"
+          " UPDATE score_buckets SET players = players - 1 WHERE board = OLD.board AND bucket = OLD.bucket;"
+          " INSERT INTO score_buckets (board, bucket, players) VALUES (NEW.board, NEW.bucket, 1)"
+          " ON CONFLICT (board, bucket) DO UPDATE SET players = players + 1; END",
+          "CREATE TRIGGER scores_removed AFTER DELETE ON scores BEGIN"
+          " UPDATE score_buckets SET players = players - 1 WHERE board = OLD.board AND bucket = OLD.bucket; END"},
+         {"CREATE OR REPLACE FUNCTION scores_count_buckets() RETURNS trigger LANGUAGE plpgsql AS $body$ BEGIN"
+          " IF TG_OP IN ('UPDATE', 'DELETE') THEN"
+          "  UPDATE score_buckets SET players = players - 1 WHERE board = OLD.board AND bucket = OLD.bucket;"
+          " END IF;"
+          " IF TG_OP IN ('INSERT', 'UPDATE') THEN"
+          "  INSERT INTO score_buckets (board, bucket, players) VALUES (NEW.board, NEW.bucket, 1)"
+          "  ON CONFLICT (board, bucket) DO UPDATE SET players = score_buckets.players + 1;"
+          " END IF;"
+          " RETURN NULL; END $body$",
+          "CREATE TRIGGER scores_counted AFTER INSERT OR DELETE ON scores FOR EACH ROW"
+          " EXECUTE FUNCTION scores_count_buckets()",
+          "CREATE TRIGGER scores_moved AFTER UPDATE OF bucket ON scores FOR EACH ROW"
+          " WHEN (OLD.bucket <> NEW.bucket) EXECUTE FUNCTION scores_count_buckets()"}},
     };
     return all;
 }
@@ -252,6 +283,7 @@ int Migrate(Connection& c) {
             if (c.IsPostgres()) c.Run("SELECT pg_advisory_xact_lock(7420)");
             if (CurrentVersion(c) < m.version) {
                 for (const char* statement : m.statements) c.Run(statement);
+                for (const char* statement : c.IsPostgres() ? m.postgres : m.sqlite) c.Run(statement);
                 c.Run("INSERT INTO schema_migrations (version, applied_at) VALUES ($1, $2)",
                       {int64_t(m.version), int64_t(time(nullptr))});
             }

@@ -151,6 +151,19 @@ constexpr const char* SlotColumns = "name, version, size, played_seconds, descri
 
 }  // namespace
 
+int64_t ScoreBucket(int64_t score) {
+    if (score < 64) return score;
+    const int length = 64 - __builtin_clzll(uint64_t(score));
+    return int64_t(length) * 64 + ((score >> (length - 7)) & 63);
+}
+
+int64_t ScoreBucketTop(int64_t bucket) {
+    if (bucket < 64) return bucket;
+    const int length = int(bucket / 64);
+    const uint64_t top = (uint64_t(1) << (length - 1)) | (uint64_t(bucket % 64) << (length - 7));
+    return int64_t(top | ((uint64_t(1) << (length - 7)) - 1));
+}
+
 std::string NewToken() {
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
     std::vector<uint8_t> bytes = RandomBytes(32);
@@ -496,9 +509,10 @@ Response Service::Route(const Request& request, std::string& route) {
             return ok({{"board", board}, {"best", Int(r.rows[0][0])}, {"reached_at", Int(r.rows[0][1])},
                        {"improved", improved}});
         };
-        Result r = db.Run("UPDATE scores SET score = $3, reached_at = $4 WHERE board = $1 AND player_id = $2 AND score < $3"
-                          " RETURNING score, reached_at",
-                          {board, player, *score, now});
+        const int64_t bucket = ScoreBucket(*score);
+        Result r = db.Run("UPDATE scores SET score = $3, bucket = $5, reached_at = $4 WHERE board = $1 AND player_id = $2"
+                          " AND score < $3 RETURNING score, reached_at",
+                          {board, player, *score, now, bucket});
         if (!r.rows.empty()) return answer(r, true);
         r = db.Run("SELECT score, reached_at FROM scores WHERE board = $1 AND player_id = $2", {board, player});
         if (!r.rows.empty()) return answer(r, false);
@@ -506,10 +520,10 @@ Response Service::Route(const Request& request, std::string& route) {
         if (Int(count.rows[0][0]) >= _settings.MaxBoards)
             Refuse(400, "too_many", "this player is on the most boards allowed");
         // Another request of the same player may have inserted meanwhile; the best still wins.
-        r = db.Run("INSERT INTO scores (board, player_id, score, reached_at) VALUES ($1, $2, $3, $4)"
-                   " ON CONFLICT (board, player_id) DO UPDATE SET score = excluded.score, reached_at = excluded.reached_at"
-                   " WHERE excluded.score > scores.score RETURNING score, reached_at",
-                   {board, player, *score, now});
+        r = db.Run("INSERT INTO scores (board, player_id, score, bucket, reached_at) VALUES ($1, $2, $3, $5, $4)"
+                   " ON CONFLICT (board, player_id) DO UPDATE SET score = excluded.score, bucket = excluded.bucket,"
+                   " reached_at = excluded.reached_at WHERE excluded.score > scores.score RETURNING score, reached_at",
+                   {board, player, *score, now, bucket});
         if (!r.rows.empty()) return answer(r, true);
         r = db.Run("SELECT score, reached_at FROM scores WHERE board = $1 AND player_id = $2", {board, player});
         return answer(r, false);
@@ -527,12 +541,15 @@ Response Service::Route(const Request& request, std::string& route) {
     Result mine = db.Run(columns + " AND s.player_id = $2", {board, player});
     if (mine.rows.empty()) return ok(body);
     const int64_t myScore = Int(mine.rows[0][2]), myTime = Int(mine.rows[0][3]);
-    // Rank: those with a higher score, then those tied but earlier (or, at the same second, of
-    // a smaller id); two index ranges, so no row at or below the player is read.
+    // Rank: the players of the higher buckets, those of the player's bucket with a higher score,
+    // then those tied but earlier (or, in the same second, of a smaller id).
+    const int64_t myBucket = ScoreBucket(myScore);
     Result ahead = db.Run(
-        "SELECT (SELECT COUNT(*) FROM scores WHERE board = $1 AND score > $2) + (SELECT COUNT(*) FROM scores"
-        " WHERE board = $1 AND score = $2 AND (reached_at < $3 OR (reached_at = $3 AND player_id < $4)))",
-        {board, myScore, myTime, player});
+        "SELECT COALESCE((SELECT SUM(players) FROM score_buckets WHERE board = $1 AND bucket > $5), 0)"
+        " + (SELECT COUNT(*) FROM scores WHERE board = $1 AND score > $2 AND score <= $6)"
+        " + (SELECT COUNT(*) FROM scores WHERE board = $1 AND score = $2"
+        " AND (reached_at < $3 OR (reached_at = $3 AND player_id < $4)))",
+        {board, myScore, myTime, player, myBucket, ScoreBucketTop(myBucket)});
     const int64_t rank = Int(ahead.rows[0][0]) + 1;
     body["me"] = ScoreRow(rank, mine.rows[0]);
     json rows = json::array();

@@ -49,6 +49,12 @@ private:
     RateLimiter _registrations;
 };
 
+// A board's scores fall in 4096 buckets that keep their order: scores below 64 each their own,
+// others by their bit length and the six bits below the top one. ScoreBucketTop is the highest
+// score of a bucket.
+int64_t ScoreBucket(int64_t score);
+int64_t ScoreBucketTop(int64_t bucket);
+
 // 256 random bits as 43 characters of unpadded base64url; its hash is what the database keeps.
 std::string NewToken();
 std::string HashSecret(const std::string& secret);

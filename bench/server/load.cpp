@@ -286,7 +286,7 @@ int Seed(const Options& o) {
     for (int64_t first = 0; first < o.players; first += batch) {
         int64_t n = std::min(batch, o.players - first);
         std::string players = "INSERT INTO players (id, display_name, created_at) VALUES ";
-        std::string scores = "INSERT INTO scores (board, player_id, score, reached_at) VALUES ";
+        std::string scores = "INSERT INTO scores (board, player_id, score, bucket, reached_at) VALUES ";
         std::vector<velmora::server::Value> pv, sv;
         std::vector<std::pair<std::string, std::string>> tokens;
         for (int64_t i = 0; i < n; ++i) {
@@ -297,8 +297,11 @@ int Seed(const Options& o) {
             pv.insert(pv.end(), {std::string(id), "Seed " + std::to_string(first + i), now});
             std::string s = std::to_string(sv.size() + 1);
             scores += (i ? ",($" : "($") + s + ",$" + std::to_string(sv.size() + 2) + ",$" +
-                      std::to_string(sv.size() + 3) + ",$" + std::to_string(sv.size() + 4) + ")";
-            sv.insert(sv.end(), {o.board, std::string(id), int64_t(random() % 1000000000), now - int64_t(random() % 86400)});
+                      std::to_string(sv.size() + 3) + ",$" + std::to_string(sv.size() + 4) + ",$" +
+                      std::to_string(sv.size() + 5) + ")";
+            const int64_t score = int64_t(random() % 1000000000);
+            sv.insert(sv.end(), {o.board, std::string(id), score, velmora::server::ScoreBucket(score),
+                                 now - int64_t(random() % 86400)});
             if ((first + i) % std::max<int64_t>(1, o.players / o.sample) == 0)
                 tokens.emplace_back(id, velmora::server::NewToken());
         }

@@ -1,6 +1,7 @@
 // The API as a table of requests and answers, on SQLite and (when VELMORA_TEST_PG_URL is set)
 // on PostgreSQL: each route, each error.
 #include <functional>
+#include <map>
 
 #include "ServerFixture.hpp"
 #include "server/Requests.hpp"
@@ -281,40 +282,85 @@ TEST_P(ApiTest, BoardsRankByScoreThenTimeAndShowNeighbours) {
     auto server = Start();
     int64_t now = 1'800'000'000;
     server->service().Now = [&now] { return now; };
-    // Ties on purpose: equal scores order by the time reached, then by player id.
-    const std::vector<int64_t> scores = {50, 70, 70, 90, 10, 70, 30, 70};
     struct Entry {
         std::string token, id;
-        int64_t score, time;
+        int64_t score = 0, time = 0;
     };
     std::vector<Entry> entries;
-    for (size_t i = 0; i < scores.size(); ++i) {
-        std::string token = server->Register();
-        std::string id = (*server)("GET", "/v1/players/me", token).body["player_id"];
-        (*server)("PUT", "/v1/players/me/name", token, json{{"display_name", "P" + std::to_string(i)}}.dump());
-        if (i % 3 != 2) ++now;  // some report within the same second
-        Answer a = (*server)("POST", "/v1/leaderboards/Level/scores", token, json{{"score", scores[i]}}.dump());
+    auto report = [&](size_t who, int64_t score) {
+        Answer a = (*server)("POST", "/v1/leaderboards/Level/scores", entries[who].token, json{{"score", score}}.dump());
         ASSERT_EQ(a.status, 200) << a.text;
-        entries.push_back({token, id, scores[i], now});
+        if (a.body["improved"] == true) entries[who].score = score, entries[who].time = now;
+    };
+    // Ties on purpose (equal scores order by the time reached, then by player id, and some report
+    // within one second), scores sharing a bucket (5000 and 5050, 7050 and 7100) and ones that
+    // are alone in theirs.
+    const std::vector<int64_t> first = {5000, 7000, 7000, 9000, 1000, 7000, 3000, 7000, 7100, 5050, 12, 0};
+    for (size_t i = 0; i < first.size(); ++i) {
+        entries.push_back({server->Register(), "", 0, 0});
+        entries[i].id = (*server)("GET", "/v1/players/me", entries[i].token).body["player_id"];
+        (*server)("PUT", "/v1/players/me/name", entries[i].token, json{{"display_name", "P" + std::to_string(i)}}.dump());
+        if (i % 3 != 2) ++now;
+        report(i, first[i]);
     }
-    std::vector<Entry> order = entries;
-    std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
-        return std::tie(b.score, a.time, a.id) < std::tie(a.score, b.time, b.id);
-    });
-    for (size_t r = 0; r < order.size(); ++r) {
-        Answer a = (*server)("GET", "/v1/leaderboards/Level?top=3&around=2", order[r].token);
-        ASSERT_EQ(a.status, 200) << a.text;
-        EXPECT_EQ(a.body["me"]["rank"], r + 1);
-        ASSERT_EQ(a.body["top"].size(), 3u);
-        for (size_t t = 0; t < 3; ++t) EXPECT_EQ(a.body["top"][t]["player_id"], order[t].id);
-        size_t from = r >= 2 ? r - 2 : 0, to = std::min(order.size() - 1, r + 2);
-        ASSERT_EQ(a.body["around"].size(), to - from + 1) << a.text;
-        for (size_t k = from; k <= to; ++k) {
-            const json& row = a.body["around"][k - from];
-            EXPECT_EQ(row["player_id"], order[k].id) << "rank " << r + 1 << ", neighbour " << k + 1;
-            EXPECT_EQ(row["rank"], k + 1);
+    auto check = [&](const char* phase) {
+        SCOPED_TRACE(phase);
+        std::vector<Entry> order = entries;
+        std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+            return std::tie(b.score, a.time, a.id) < std::tie(a.score, b.time, b.id);
+        });
+        for (size_t r = 0; r < order.size(); ++r) {
+            Answer a = (*server)("GET", "/v1/leaderboards/Level?top=3&around=2", order[r].token);
+            ASSERT_EQ(a.status, 200) << a.text;
+            EXPECT_EQ(a.body["me"]["rank"], r + 1) << "score " << order[r].score;
+            ASSERT_EQ(a.body["top"].size(), 3u);
+            for (size_t t = 0; t < 3; ++t) EXPECT_EQ(a.body["top"][t]["player_id"], order[t].id);
+            size_t from = r >= 2 ? r - 2 : 0, to = std::min(order.size() - 1, r + 2);
+            ASSERT_EQ(a.body["around"].size(), to - from + 1) << a.text;
+            for (size_t k = from; k <= to; ++k) {
+                const json& row = a.body["around"][k - from];
+                EXPECT_EQ(row["player_id"], order[k].id) << "rank " << r + 1 << ", neighbour " << k + 1;
+                EXPECT_EQ(row["rank"], k + 1);
+            }
         }
+        // The bucket counts the triggers keep equal a count of the rows.
+        auto c = Connect(server->settings().Database, 5);
+        std::map<int64_t, int64_t> expected;
+        for (const Entry& e : entries) ++expected[ScoreBucket(e.score)];
+        Result kept = c->Run("SELECT bucket, players FROM score_buckets WHERE board = 'Level' AND players <> 0");
+        std::map<int64_t, int64_t> counted;
+        for (const auto& row : kept.rows) counted[std::stoll(*row[0])] = std::stoll(*row[1]);
+        EXPECT_EQ(counted, expected);
+    };
+    check("first reports");
+    ++now;
+    report(4, 7050);  // into 7100's bucket, below it
+    report(0, 5060);  // up within its own bucket
+    report(6, 9000);  // a tie with the leader, reached later
+    report(10, 11);   // lower: kept at 12
+    report(11, 4096);
+    check("after some rose");
+}
+
+TEST(ScoreBucketTest, BucketsKeepTheOrderOfScores) {
+    const std::vector<int64_t> scores = {0, 1, 63, 64, 65, 127, 128, 129, 5000, 5050, 5119, 5120, 1LL << 40,
+                                         (1LL << 40) + 1, INT64_MAX - 1, INT64_MAX};
+    for (size_t i = 0; i < scores.size(); ++i) {
+        const int64_t b = ScoreBucket(scores[i]);
+        EXPECT_GE(ScoreBucketTop(b), scores[i]) << scores[i];
+        EXPECT_EQ(ScoreBucket(ScoreBucketTop(b)), b) << scores[i];
+        // The score after a bucket's top opens the next bucket.
+        if (ScoreBucketTop(b) < INT64_MAX) {
+            EXPECT_GT(ScoreBucket(ScoreBucketTop(b) + 1), b) << scores[i];
+        }
+        if (i > 0) {
+            EXPECT_LE(ScoreBucket(scores[i - 1]), b);
+        }
+        EXPECT_GE(b, 0);
+        EXPECT_LT(b, 4096);
     }
+    EXPECT_EQ(ScoreBucket(5000), ScoreBucket(5050));
+    EXPECT_NE(ScoreBucket(5119), ScoreBucket(5120));
 }
 
 TEST_P(ApiTest, StopAnswersTheRequestInFlightAndAcceptsNothingNew) {

@@ -64,7 +64,8 @@ inline std::string PostgresUrl() {
 // Empties the test database so each test starts from no schema at all.
 inline void ResetPostgres(const std::string& url) {
     auto c = Connect(url, 30);
-    c->Run("DROP TABLE IF EXISTS scores, achievements, slots, link_codes, tokens, players, schema_migrations CASCADE");
+    c->Run("DROP SCHEMA public CASCADE");
+    c->Run("CREATE SCHEMA public");
 }
 
 class TestServer {
