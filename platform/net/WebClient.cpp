@@ -186,10 +186,7 @@ WebResponse Transfer(const std::string& library, const WebRequest& request, bool
         // An error page is not what was asked for.
         response.Error = "HTTP status " + std::to_string(response.Status);
     }
-    if (!response.Error.empty()) {
-        response.Bytes.clear();
-        if (service) response.Status = 0;  // no answer to read
-    }
+    if (!response.Error.empty()) response.Bytes.clear();
     return response;
 }
 

@@ -107,12 +107,11 @@ std::optional<std::string> Text(const json& object, const char* key) {
     return it->get<std::string>();
 }
 
-// A text of the server shown to the player: valid UTF-8 assumed by the parser already, cut
-// to `max` bytes at a character's start, control characters dropped.
+// A text of the server shown to the player (valid UTF-8, as the parser took it): control
+// characters made blanks, cut to `max` bytes at a character's start.
 std::string Clean(std::string text, size_t max) {
     std::string out;
-    for (char c : text)
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
+    for (char c : text) out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? ' ' : c;
     if (out.size() > max) {
         size_t end = max;
         while (end > 0 && (static_cast<unsigned char>(out[end]) & 0xC0) == 0x80) --end;
@@ -279,9 +278,11 @@ void RemoteGameServices::Call(std::string method, const std::string& path, const
     Web().Send(std::move(request), options, [this, what, handler = std::move(handler)](const WebResponse& response) {
         Answer answer;
         answer.Status = response.Status;
-        if (response.Status == 0) {
-            answer.Fault = Failure::Unreachable;
-            Warn(what + ": no answer from the server (" + DebugLog::Shown(response.Error) + ")");
+        if (!response.Error.empty()) {
+            // No answer at all, or one cut short (too long, say), which is no answer to read.
+            answer.Fault = response.Status == 0 ? Failure::Unreachable : Failure::Malformed;
+            Warn(what + ": " + (response.Status == 0 ? "no answer from the server" : "the server's answer was cut short") + " (" +
+                 DebugLog::Shown(response.Error) + ")");
             return handler(answer);
         }
         const long s = response.Status;
