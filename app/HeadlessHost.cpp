@@ -481,12 +481,16 @@ void HeadlessHost::PrintAnalytics() {
 bool HeadlessHost::AwaitServices() {
     auto* remote = dynamic_cast<RemoteGameServices*>(_services.get());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Frames hand the answers over (game time stands still); the first and the last also run
+    // what the services answer without a request (a pick, a refusal).
+    RunFrame(0);
     while (remote != nullptr && remote->Pending() > 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
         WebClient::WaitIdle(left);
-        RunFrame(0);  // hands the answers over; game time stands still
+        RunFrame(0);
     }
+    RunFrame(0);
     return true;
 }
 
