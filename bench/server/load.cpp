@@ -5,6 +5,7 @@
 //   velmora-load scores   --url … --tokens FILE [--board B] [--concurrency C] (--requests N | --seconds S) [--ack FILE]
 //   velmora-load board    --url … --tokens FILE [--board B] [--concurrency C] (--requests N | --seconds S)
 //   velmora-load saves    --url … --tokens FILE [--size BYTES] [--concurrency C] (--requests N | --seconds S)
+//   any of the three: [--rate PER_SECOND] a connection, on a fixed schedule (an open load)
 //   velmora-load seed     --db URL --board B --players N --sample K --out FILE
 #include <utility>  // Asio of Boost 1.74 uses std::exchange without including it
 
@@ -41,6 +42,7 @@ struct Options {
     int concurrency = 100, threads = 4;
     int64_t requests = 0, players = 0, sample = 1000, size = 8192;
     double seconds = 0;
+    double rate = 0;  // requests a second per connection (0: each as soon as the last is answered)
 };
 
 struct Player {
@@ -111,6 +113,23 @@ private:
     }
 
     void Send() {
+        const double rate = _shared.options.rate;
+        if (rate > 0 && !(_shared.options.mode == "saves" && _wrote)) {
+            // A fixed schedule a connection, from a random start, so the clients do not beat in step.
+            if (_due == Clock::time_point{})
+                _due = Clock::now() + std::chrono::microseconds(int64_t(1e6 / rate * (double(_index % 997) / 997.0)));
+            else
+                _due += std::chrono::microseconds(int64_t(1e6 / rate));
+            if (_due > Clock::now()) {
+                _timer.expires_at(_due);
+                _timer.async_wait([self = shared_from_this()](beast::error_code) { self->SendNow(); });
+                return;
+            }
+        }
+        SendNow();
+    }
+
+    void SendNow() {
         if (Done()) {
             beast::error_code ec;
             _stream.socket().shutdown(tcp::socket::shutdown_both, ec);
@@ -210,7 +229,8 @@ private:
     Next _next;
     int64_t _sent = 0, _version = 0;
     bool _wrote = false;
-    Clock::time_point _started;
+    Clock::time_point _started, _due;
+    asio::steady_timer _timer{_stream.get_executor()};
 };
 
 std::vector<Player> ReadPlayers(const std::string& path) {
@@ -315,8 +335,14 @@ int Seed(const Options& o) {
         }
         c->Run("COMMIT");
     }
-    if (c->IsPostgres()) c->Run("VACUUM ANALYZE scores");
-    else c->Run("ANALYZE");
+    // Settle the bulk load (statistics, visibility, the checkpoint of its log) before measuring.
+    if (c->IsPostgres()) {
+        c->Run("VACUUM ANALYZE");
+        c->Run("CHECKPOINT");
+    } else {
+        c->Run("ANALYZE");
+        c->Run("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
     std::cout << json{{"mode", "seed"}, {"players", o.players},
                       {"seconds", std::chrono::duration<double>(Clock::now() - start).count()}}
                      .dump()
@@ -348,6 +374,7 @@ int main(int argc, char** argv) {
         else if (k == "--sample") o.sample = std::stoll(v);
         else if (k == "--size") o.size = std::stoll(v);
         else if (k == "--seconds") o.seconds = std::stod(v);
+        else if (k == "--rate") o.rate = std::stod(v);
         else {
             std::cerr << "velmora-load: unknown option " << k << "\n";
             return 2;

@@ -35,18 +35,25 @@ printf 'rate_token_per_second = 0\nrate_address_per_second = 0\nrate_register_pe
 serve() {  # PORT
   "$services" --listen "127.0.0.1:$1" --db "$db" --threads "$threads" --config "$work/conf" 2>>"$work/server.log" &
   pids+=($!)
-  until curl -sf "http://127.0.0.1:$1/healthz" >/dev/null; do sleep 0.1; done
+  until curl -sf "http://127.0.0.1:$1/healthz" >/dev/null; do
+    kill -0 "${pids[-1]}" 2>/dev/null || { echo "the server did not start:"; tail -3 "$work/server.log"; exit 1; }
+    sleep 0.1
+  done
 }
 a=$(( port + 1 )) b=$(( port + 2 ))
 serve $a
 echo "== seeding a board of 1 000 000 players"
 $load seed --db "$db" --board Big --players 1000000 --sample 1000 --out "$work/sample"
 $load register --url "http://127.0.0.1:$a" --players 1000 --concurrency 50 --out "$work/players" >/dev/null
-echo "== score reports, 1000 clients, one instance"
+echo "== score reports, 1000 clients at 10 a second each (10 000/s offered), one instance"
+$load scores --url "http://127.0.0.1:$a" --tokens "$work/players" --concurrency 1000 --rate 10 --seconds "$seconds"
+echo "== score reports, 1000 clients as fast as answered (the most one instance takes)"
 $load scores --url "http://127.0.0.1:$a" --tokens "$work/players" --concurrency 1000 --seconds "$seconds"
 echo "== board of 1 000 000: top 10 + own rank + 2 around, 50 clients"
 $load board --url "http://127.0.0.1:$a" --tokens "$work/sample" --board Big --concurrency 50 --seconds "$seconds"
-echo "== 8 KiB save round trip (write then read), 100 clients"
+echo "== 8 KiB save round trip (write then read), 100 clients, each a round trip a second"
+$load saves --url "http://127.0.0.1:$a" --tokens "$work/players" --size 8192 --concurrency 100 --rate 1 --seconds "$seconds"
+echo "== 8 KiB save round trip, 100 clients as fast as answered"
 $load saves --url "http://127.0.0.1:$a" --tokens "$work/players" --size 8192 --concurrency 100 --seconds "$seconds"
 echo "== score reports, 1000 clients split over two instances on one database"
 serve $b

@@ -37,6 +37,9 @@ inline Answer Send(unsigned short port, const std::string& method, const std::st
     boost::asio::io_context io;
     boost::beast::tcp_stream stream(io);
     stream.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
+    // A server that stops answering fails the test rather than hanging it.
+    timeval limit{10, 0};
+    ::setsockopt(stream.socket().native_handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
     http::request<http::string_body> request(http::string_to_verb(method), target, 11);
     request.set(http::field::host, "127.0.0.1");
     if (!token.empty()) request.set(http::field::authorization, "Bearer " + token);

@@ -48,6 +48,7 @@ start_server() {
   server_pid=$!
   for _ in $(seq 100); do
     curl -sf "http://127.0.0.1:$sport/healthz" >/dev/null 2>&1 && return 0
+    kill -0 "$server_pid" 2>/dev/null || break
     sleep 0.1
   done
   echo "the server did not start"; cat "$work/server.log"; return 1
