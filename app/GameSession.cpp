@@ -9,7 +9,7 @@
 #include "platform/Audio.hpp"
 #include "platform/storage/BackgroundFlushPreferences.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
-#include "platform/services/LocalGameServices.hpp"
+#include "platform/services/RemoteGameServices.hpp"
 #include "platform/LocalizationTable.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneLoader.hpp"
@@ -28,6 +28,9 @@ GameSession::GameSession(std::unique_ptr<IAudio> audio) : _audio(std::move(audio
 }
 
 GameSession::~GameSession() {
+    // The services' web requests answer on the scene: they end before it.
+    SetCurrentGameServices(nullptr);
+    _services.reset();
     Scene::SetCurrent(nullptr);
     _scene.reset();
     RunSceneTeardown();
@@ -57,7 +60,7 @@ void GameSession::Load(const std::filesystem::path& sceneFile, int width, int he
     _localization = std::make_unique<LocalizationTable>();
     _localization->LoadFolder(AssetsFolder::Path() / "localization");
     SetCurrentLocalization(_localization.get());
-    _services = std::make_unique<LocalGameServices>();
+    _services = RemoteGameServices::Make();
     SetCurrentGameServices(_services.get());
     _scene = std::make_unique<Scene>();
     Scene::SetCurrent(_scene.get());

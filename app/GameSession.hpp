@@ -11,7 +11,7 @@ namespace velmora {
 
 class Component;
 class IAudio;
-class LocalGameServices;
+class IGameServices;
 class LocalizationTable;
 class Scene;
 class BackgroundFlushPreferences;
@@ -53,7 +53,7 @@ private:
     // The game's view of it: a save's disk sync runs off the frame loop, saves in their order.
     std::unique_ptr<BackgroundFlushPreferences> _flusher;
     std::unique_ptr<LocalizationTable> _localization;
-    std::unique_ptr<LocalGameServices> _services;
+    std::unique_ptr<IGameServices> _services;
     std::unique_ptr<Scene> _scene;
 };
 

@@ -385,7 +385,7 @@ std::vector<LocalGameServices::LeaderboardRow> LocalGameServices::LeaderboardRow
     if (_signedIn) scores = Database().Scores();
     std::vector<LeaderboardRow> rows;
     for (const LeaderboardInfo& info : _leaderboards) {
-        LeaderboardRow row{info, std::nullopt, DateTime()};
+        LeaderboardRow row{info, std::nullopt, DateTime(), false, {}, {}, {}};
         if (auto it = scores.find(info.Id); it != scores.end()) {
             row.Best = it->second.Value;
             row.Reached = it->second.Reached;
