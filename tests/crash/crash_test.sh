@@ -9,6 +9,11 @@
 # run the headless host plays 60 steps: set Деньги to a value of its own, pause (the save),
 # print the saved profile, resume. Each line is printed only once its save has returned, so the
 # last whole line names the last completed save and the step after it the one in flight.
+#
+# The host saves as the window does, through the writer thread (each save returns once that
+# thread has committed it), so a kill during a save kills the writer mid-flush. Every other lane
+# plays on a slow disk (--slow-disk: each write and sync of the save file waits first), where
+# most moments of a run fall inside a commit, between the pages of its transaction.
 set -u
 velmora=${1:?the velmora program}
 runs=${2:?the number of kills}
@@ -22,6 +27,8 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # Prints "kills lost damaged inflight" at the end; the reasons of failures go to stderr.
 lane() {
     local id=$1 count=$2 dir="$work/lane$1" expected_vl="" expected_money="" lost=0 damaged=0 inflight=0 early=0 late=0
+    local disk=()
+    ((id % 2)) && disk=(--slow-disk 2)
     mkdir -p "$dir/data"
     for ((run = 1; run <= count; ++run)); do
         local base=$(((id * 100000 + run) * 100))
@@ -34,7 +41,7 @@ lane() {
         # opened the file would otherwise leave the last run's lines to be read as this run's.
         : >"$dir/out"
         : >"$dir/err"
-        "$velmora" --headless --script "$script" --data-dir "$dir/data" >"$dir/out" 2>"$dir/err" &
+        "$velmora" --headless --script "$script" --data-dir "$dir/data" "${disk[@]}" >"$dir/out" 2>"$dir/err" &
         local pid=$!
         # One kill in four anywhere in the start-up; the others once the saves run, anywhere up
         # to past the last of them.
@@ -100,12 +107,14 @@ for ((l = 0; l < lanes; ++l)); do
     lane "$l" "$share" &
 done
 wait
-kills=0 lost=0 damaged=0 inflight=0 early=0 late=0
+kills=0 lost=0 damaged=0 inflight=0 early=0 late=0 slow_kills=0 slow_inflight=0
 for ((l = 0; l < lanes; ++l)); do
     read -r k x d f e a <"$work/lane$l/result" || { echo "lane $l gave no result" >&2; exit 1; }
     kills=$((kills + k)) lost=$((lost + x)) damaged=$((damaged + d)) inflight=$((inflight + f))
     early=$((early + e)) late=$((late + a))
+    ((l % 2)) && slow_kills=$((slow_kills + k)) slow_inflight=$((slow_inflight + f))
 done
 ms=$((($(date +%s%N) - start) / 1000000))
 echo "kills: $kills, profiles lost: $lost, damaged: $damaged, in-flight saves kept: $inflight, killed before the first save: $early, after the last: $late, lanes: $lanes, time: $((ms / 1000)).$(printf '%03d' $((ms % 1000))) s"
+echo "of them on a slow disk: $slow_kills kills, in-flight saves kept: $slow_inflight"
 [[ $kills -eq $runs && $lost -eq 0 && $damaged -eq 0 ]]
