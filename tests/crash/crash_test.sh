@@ -28,7 +28,7 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 lane() {
     local id=$1 count=$2 dir="$work/lane$1" expected_vl="" expected_money="" lost=0 damaged=0 inflight=0 early=0 late=0
     local disk=()
-    ((id % 2)) && disk=(--slow-disk 2)
+    ((id % 2)) && disk=(--slow-disk 5)
     mkdir -p "$dir/data"
     for ((run = 1; run <= count; ++run)); do
         local base=$(((id * 100000 + run) * 100))
