@@ -9,6 +9,8 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
 PACKAGES += ca-certificates
 # The tests' own TLS server.
 PACKAGES += libssl-dev
+# The window's real size on X11; the real-window test: a window manager, key presses, screen dumps.
+PACKAGES += libx11-dev openbox xdotool x11-apps
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 

@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,7 @@
 #include "platform/sdl/SdlInput.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 #include "platform/sdl/SdlVideoStart.hpp"
+#include "platform/sdl/SdlWindowSize.hpp"
 #include "platform/SystemServices.hpp"
 #include "platform/notifications/SystemdUserTimers.hpp"
 
@@ -147,15 +149,21 @@ int WindowHost::Run() {
     if (!screen.Renderer) screen.Renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     SDL_Renderer* sdlRenderer = screen.Renderer;
     if (!sdlRenderer) return Refuse(std::string("cannot draw in the window: ") + SDL_GetError());
+    // The screen is laid out for the size the window really has (SdlWindowSize), in the
+    // renderer's pixels; until SDL's drawing surface has caught up with it, nothing is drawn.
+    SdlWindowSize realSize(window);
+    int outputW = 0, outputH = 0;
     auto screenSize = [&](int& w, int& h, float& scaleX, float& scaleY) {
         int windowW = 0, windowH = 0;
         SDL_GetWindowSize(window, &windowW, &windowH);
-        if (SDL_GetRendererOutputSize(sdlRenderer, &w, &h) != 0 || w <= 0 || h <= 0) {
-            w = windowW;
-            h = windowH;
+        if (SDL_GetRendererOutputSize(sdlRenderer, &outputW, &outputH) != 0 || outputW <= 0 || outputH <= 0) {
+            outputW = windowW;
+            outputH = windowH;
         }
-        scaleX = windowW > 0 ? static_cast<float>(w) / static_cast<float>(windowW) : 1;
-        scaleY = windowH > 0 ? static_cast<float>(h) / static_cast<float>(windowH) : 1;
+        scaleX = windowW > 0 ? static_cast<float>(outputW) / static_cast<float>(windowW) : 1;
+        scaleY = windowH > 0 ? static_cast<float>(outputH) / static_cast<float>(windowH) : 1;
+        w = static_cast<int>(std::lround(static_cast<float>(realSize.Width()) * scaleX));
+        h = static_cast<int>(std::lround(static_cast<float>(realSize.Height()) * scaleY));
     };
     int width = 0, height = 0;
     float scaleX = 1, scaleY = 1;
@@ -187,7 +195,11 @@ int WindowHost::Run() {
     auto pump = [&] {
         if (sound) sound->RestWhenSilent();
         SDL_Event event;
-        while (SDL_PollEvent(&event)) input.Handle(event);
+        bool resized = false;
+        while (SDL_PollEvent(&event)) {
+            input.Handle(event);
+            resized = realSize.Handle(event) || resized;
+        }
         notifications.ShowDue();  // also while minimised or without focus
         if (input.TakeFullScreenToggle()) {
             fullScreen = !fullScreen;
@@ -195,7 +207,9 @@ int WindowHost::Run() {
             CurrentPreferences().Flush();
             applyFullScreen();
         }
-        if (input.TakeResized()) {
+        // A full-screen request the desktop refuses, or that no window manager is there to
+        // grant, changes only SDL's idea of the size (its surface): the layout keeps the real one.
+        if (input.TakeResized() || resized) {
             screenSize(width, height, scaleX, scaleY);
             input.SetPixelScale(scaleX, scaleY);
             session.Resize(width, height);
@@ -205,6 +219,7 @@ int WindowHost::Run() {
         return !stop && !input.ShouldQuit(SDL_GetTicks64());
     };
     auto render = [&] {
+        if (width > outputW || height > outputH) return;  // SDL's surface is still the smaller one
         if (!renderer.Collect(scene)) return;
         renderer.Draw();
         SDL_RenderPresent(sdlRenderer);
