@@ -116,7 +116,7 @@ struct HeadlessHost::Referent {
 const char* HeadlessHost::Usage() {
     return "usage: velmora --headless --script FILE|- [--data-dir DIR] [--clock 2026-06-01T12:00:00Z]\n"
            "                [--utc-offset +03:00] [--lang English|Russian] [--scene FILE] [--test-components]\n"
-           "                [--slow-disk MS]\n"
+           "                [--slow-disk MS] [--background-saves]\n"
            "commands: call TYPE.METHOD [ARG] | press TYPE[.FIELD] | advance S | sleep S | pause | resume |\n"
            "          clock ISO8601 | back | key NAME | restart | set KEY VALUE | label TYPE.FIELD[i] | enabled TYPE.FIELD |\n"
            "          sprite TYPE.FIELD | profile KEY | pref KEY | dump | notifications | analytics | netwait\n"
@@ -160,8 +160,10 @@ void HeadlessHost::StartScene() {
     options.NotificationDisplay = _notificationDisplay.get();
     options.UserTimers = _userTimers.get();
     options.ShowCommand = {"velmora", "--show-notification"};
-    // A script reads what the disk holds: each save returns once the writer has committed it.
-    options.SaveWaiting = BackgroundFlushPreferences::Waiting::EachFlush;
+    // A script reads what the disk holds: each save returns once the writer has committed it
+    // (unless the script asks for the window's way).
+    options.SaveWaiting = _options.BackgroundSaves ? BackgroundFlushPreferences::Waiting::None
+                                                   : BackgroundFlushPreferences::Waiting::EachFlush;
     options.DiskDelay = _options.DiskDelay;
     _session = std::make_unique<GameSession>(std::move(options));
     _handedOver = false;

@@ -36,6 +36,7 @@ struct HostOptions {
     std::string Language = "English";  // the system language the game sees
     bool TestComponents = false;       // also register the host's test-only component types
     std::chrono::microseconds DiskDelay{0};  // --slow-disk: every write of the store waits this long
+    bool BackgroundSaves = false;  // --background-saves: a save returns before its commit, as in the window
 };
 
 class HeadlessHost {

@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
                 velmora::LocalGameServices::SetSignInOption(mode);
             }
             else if (a == "--test-components") options.TestComponents = true;
+            else if (a == "--background-saves") options.BackgroundSaves = true;
             else if (a == "--slow-disk") {
                 std::string text = value();
                 int ms = 0;
