@@ -11,6 +11,8 @@ PACKAGES += ca-certificates
 PACKAGES += libssl-dev
 # The window's real size on X11; the real-window test: a window manager, key presses, screen dumps.
 PACKAGES += libx11-dev openbox xdotool x11-apps
+# The window tests' window lookups on their private X display.
+PACKAGES += x11-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <malloc.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cmath>
@@ -34,6 +35,21 @@
 namespace velmora {
 
 namespace {
+
+// A terminating signal asks the window to close, as its close button does (save and quit).
+volatile sig_atomic_t g_endSignal = 0;
+
+void OnEndSignal(int signal) { g_endSignal = signal; }
+
+// SIGINT and SIGTERM (which SDL alone would answer) and SIGHUP, which a desktop session sends
+// as it ends, often right after SIGTERM: any of them, any number of times, is one close.
+void CatchEndSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
 
 // Taken while the program's statics start, before main: the reference of start-up times.
 const auto g_programStart = std::chrono::steady_clock::now();
@@ -79,6 +95,7 @@ int WindowHost::Run() {
     // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    CatchEndSignals();
     // What uses SDL goes before SDL_Quit, which comes last.
     struct SdlQuit {
         ~SdlQuit() { SDL_Quit(); }
@@ -199,6 +216,12 @@ int WindowHost::Run() {
         while (SDL_PollEvent(&event)) {
             input.Handle(event);
             resized = realSize.Handle(event) || resized;
+        }
+        if (g_endSignal != 0) {
+            SDL_Event close{};
+            close.type = SDL_QUIT;
+            close.common.timestamp = SDL_GetTicks();
+            input.Handle(close);
         }
         notifications.ShowDue();  // also while minimised or without focus
         if (input.TakeFullScreenToggle()) {

@@ -29,7 +29,8 @@ exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=:$(head -1 "$work/display")
-export SDL_AUDIODRIVER=dummy LANGUAGE=en LANG=C.UTF-8
+# The real window, whatever driver the caller chose for the other tests (CI picks dummy).
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LANGUAGE=en LANG=C.UTF-8
 if [ "$wm" != none ]; then
   "$wm" >"$work/wm.log" 2>&1 &
   pids+=($!)
