@@ -174,7 +174,8 @@ void HeadlessHost::StartScene() {
     _session->Wake();
 }
 
-// As if the process were killed: no hook runs, nothing is flushed, static state goes.
+// As if the process were killed: no hook runs, nothing is flushed, static state goes (saves
+// already handed to the writer thread are written first).
 void HeadlessHost::TeardownScene() {
     _scene = nullptr;
     _notifications = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // The scripted headless host: the game's scene with no window, silent audio and a fake clock,
-// driven one command a line (see Usage). Game time and the clock move only through commands;
+// built through the window's GameSession (the same store and writer thread), driven one command
+// a line (see Usage). Game time and the clock move only through commands;
 // frames run at 30 a second of game time. A bad command stops the run: exit status 2.
 #include <chrono>
 #include <iosfwd>
