@@ -105,6 +105,9 @@ lane() {
                     ;;
             esac
         done <"$dir/out"
+        # Where each save waits for its commit, a step printed only in part may have committed
+        # too: it is the one in flight after the last whole step.
+        [[ $kind != window ]] && newest=$last_money
         [[ -z $newest ]] && early=$((early + 1))
         [[ $newest == $((base + steps)) ]] && late=$((late + 1))
         if [[ -n $last_vl ]]; then
