@@ -11,7 +11,7 @@
 #include "platform/notifications/DesktopNotifications.hpp"
 #include "platform/storage/BackgroundFlushPreferences.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
-#include "platform/services/LocalGameServices.hpp"
+#include "platform/services/RemoteGameServices.hpp"
 #include "platform/LocalizationTable.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneLoader.hpp"
@@ -33,6 +33,9 @@ GameSession::GameSession(SessionOptions options) : _options(std::move(options)),
 }
 
 GameSession::~GameSession() {
+    // The services' web requests answer on the scene: they end before it.
+    SetCurrentGameServices(nullptr);
+    _services.reset();
     Scene::SetCurrent(nullptr);
     _scene.reset();
     RunSceneTeardown();
@@ -65,7 +68,7 @@ void GameSession::Load(const std::filesystem::path& sceneFile, int width, int he
     _localization = std::make_unique<LocalizationTable>();
     _localization->LoadFolder(AssetsFolder::Path() / "localization");
     SetCurrentLocalization(_localization.get());
-    _services = std::make_unique<LocalGameServices>();
+    _services = RemoteGameServices::Make();
     SetCurrentGameServices(_services.get());
     if (_options.NotificationDisplay && _options.UserTimers) {
         _notifications = std::make_unique<DesktopNotifications>(*_options.NotificationDisplay, *_options.UserTimers,

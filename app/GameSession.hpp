@@ -19,9 +19,9 @@ class Component;
 class DesktopNotifications;
 class IAudio;
 class IClock;
+class IGameServices;
 class INotificationDisplay;
 class IUserTimers;
-class LocalGameServices;
 class LocalizationTable;
 class Scene;
 class SqlitePreferences;
@@ -63,7 +63,7 @@ public:
     void Load(const std::filesystem::path& sceneFile, int width, int height);
     void Wake();
     Scene& GetScene() { return *_scene; }
-    LocalGameServices& Services() { return *_services; }
+    IGameServices& Services() { return *_services; }
     // The desktop's reminders, or nullptr when the options gave no display.
     DesktopNotifications* Notifications() { return _notifications.get(); }
     // The screen changed size: the UI adapts to the new aspect as it did at creation.
@@ -82,7 +82,7 @@ private:
     // The game's view of it: a save's disk sync runs off the frame loop, saves in their order.
     std::unique_ptr<BackgroundFlushPreferences> _flusher;
     std::unique_ptr<LocalizationTable> _localization;
-    std::unique_ptr<LocalGameServices> _services;
+    std::unique_ptr<IGameServices> _services;
     std::unique_ptr<DesktopNotifications> _notifications;
     std::unique_ptr<Scene> _scene;
 };

@@ -21,7 +21,7 @@ class Component;
 class DesktopNotifications;
 struct ComponentType;
 class GameSession;
-class LocalGameServices;
+class IGameServices;
 class NullAudio;
 class RecordingNotificationDisplay;
 class RecordingUrlOpener;
@@ -66,6 +66,8 @@ private:
     Referent Resolve(std::string_view selector);
     std::string Dump();
     void ServicesCommand(std::string_view rest);
+    // Runs frames (no game time passes) until the server's answers are all in; false after 10 s.
+    bool AwaitServices();
     void Print(const std::string& line);
     void PrintNotifications();
     void PrintAnalytics();
@@ -80,7 +82,7 @@ private:
     Scene* _scene = nullptr;
     NullAudio* _audio = nullptr;
     DesktopNotifications* _notifications = nullptr;
-    LocalGameServices* _services = nullptr;
+    IGameServices* _services = nullptr;
     std::unique_ptr<RecordingUrlOpener> _opener;
     // Reminders: the desktop service with a recording screen and service manager, which last
     // over restarts (they are outside the game); the service itself is new at every start.
