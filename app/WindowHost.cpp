@@ -261,6 +261,10 @@ int WindowHost::Run() {
         session.ReplaceAudio(std::move(audio));
     };
     Application(scene).Run(pump, render);
+    // The player has asked to go: the window goes now, and the hand-over of the reminders to
+    // the service manager (seconds where its bus is slow) happens out of sight.
+    SDL_HideWindow(screen.Window);
+    SDL_PumpEvents();
     notifications.HandOver();
     return 0;
 }
