@@ -9,7 +9,7 @@
 #include "platform/Audio.hpp"
 #include "platform/storage/BackgroundFlushPreferences.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
-#include "platform/services/LocalGameServices.hpp"
+#include "platform/services/RemoteGameServices.hpp"
 #include "platform/LocalizationTable.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneLoader.hpp"
@@ -28,6 +28,9 @@ GameSession::GameSession(std::unique_ptr<IAudio> audio) : _audio(std::move(audio
 }
 
 GameSession::~GameSession() {
+    // The services' web requests answer on the scene: they end before it.
+    SetCurrentGameServices(nullptr);
+    _services.reset();
     Scene::SetCurrent(nullptr);
     _scene.reset();
     RunSceneTeardown();
@@ -57,7 +60,7 @@ void GameSession::Load(const std::filesystem::path& sceneFile, int width, int he
     _localization = std::make_unique<LocalizationTable>();
     _localization->LoadFolder(AssetsFolder::Path() / "localization");
     SetCurrentLocalization(_localization.get());
-    _services = std::make_unique<LocalGameServices>();
+    _services = RemoteGameServices::Make();
     SetCurrentGameServices(_services.get());
     _scene = std::make_unique<Scene>();
     Scene::SetCurrent(_scene.get());
@@ -68,12 +71,12 @@ void GameSession::Load(const std::filesystem::path& sceneFile, int width, int he
 
 void GameSession::Wake() { _scene->AwakeAll(); }
 
-void GameSession::Resize(int width, int height) {
-    if (width == _scene->ScreenWidth() && height == _scene->ScreenHeight()) return;
-    _scene->SetScreenSize(width, height);
+void GameSession::Resize(Scene& scene, int width, int height) {
+    if (width == scene.ScreenWidth() && height == scene.ScreenHeight()) return;
+    scene.SetScreenSize(width, height);
     // The adaptation belongs to the creation of the scene; a window that changes shape is a
     // new screen, so it runs again (it only sets the design height and the navigation bar).
-    for (ScreenManager* manager : _scene->FindObjectsOfType<ScreenManager>()) manager->Awake();
+    for (ScreenManager* manager : scene.FindObjectsOfType<ScreenManager>()) manager->Awake();
 }
 
 void GameSession::ReplaceAudio(std::unique_ptr<IAudio> audio) {

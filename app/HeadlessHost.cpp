@@ -32,6 +32,7 @@
 #include "platform/widgets/Label.hpp"
 #include "platform/services/GameServicesScreens.hpp"
 #include "platform/services/LocalGameServices.hpp"
+#include "platform/services/RemoteGameServices.hpp"
 #include "platform/LocalizationTable.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/scene/SceneTeardown.hpp"
@@ -124,6 +125,7 @@ const char* HeadlessHost::Usage() {
            "          sprite TYPE.FIELD | profile KEY | pref KEY | dump | notifications | analytics | netwait\n"
            "          (TYPE may be TYPE:KEY)\n"
            "          services list|pick N|delete N|close|signout|signin accept|decline|fail |\n"
+           "          services link|join CODE|name TEXT|wait (with --services-url) |\n"
            "          services fail CALL STATUS [AFTER] | services hang CALL [AFTER] | services clear |\n"
            "          timeservers HOST[:PORT]... | clipboard | clipboard-set TEXT |\n"
            "          adnet NETWORK fill|init|load|interstitial|video VALUE | ad [finish|skip|close] | log [TEXT] |\n"
@@ -170,7 +172,7 @@ void HeadlessHost::StartScene() {
                                                             std::vector<std::string>{"velmora", "--show-notification"});
     SetCurrentNotifications(_notifications.get());
     _handedOver = false;
-    _services = std::make_unique<LocalGameServices>();
+    _services = RemoteGameServices::Make();
     SetCurrentGameServices(_services.get());
     _scene = std::make_unique<Scene>();
     Scene::SetCurrent(_scene.get());
@@ -180,6 +182,9 @@ void HeadlessHost::StartScene() {
 
 // As if the process were killed: no hook runs, nothing is flushed, static state goes.
 void HeadlessHost::TeardownScene() {
+    // The services' web requests answer on the scene: they end before it.
+    SetCurrentGameServices(nullptr);
+    _services.reset();
     Scene::SetCurrent(nullptr);
     _scene.reset();
     RunSceneTeardown();
@@ -188,8 +193,6 @@ void HeadlessHost::TeardownScene() {
     _notifications.reset();
     SetCurrentAudio(nullptr);
     _audio.reset();
-    SetCurrentGameServices(nullptr);
-    _services.reset();
     SetCurrentLocalization(nullptr);
     _localization.reset();
     SetCurrentPreferences(nullptr);
@@ -475,11 +478,45 @@ void HeadlessHost::PrintAnalytics() {
     }
 }
 
-// The game services: what a screen shows, the player's choices on it, and the faults.
+bool HeadlessHost::AwaitServices() {
+    auto* remote = dynamic_cast<RemoteGameServices*>(_services.get());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Frames hand the answers over (game time stands still); the first and the last also run
+    // what the services answer without a request (a pick, a refusal).
+    RunFrame(0);
+    while (remote != nullptr && remote->Pending() > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        WebClient::WaitIdle(left);
+        RunFrame(0);
+    }
+    RunFrame(0);
+    return true;
+}
+
+// The game services: what a screen shows, the player's choices on it, the account on a server,
+// and the faults of the local services.
 void HeadlessHost::ServicesCommand(std::string_view rest) {
     auto [verb, tail] = SplitWord(rest);
     auto [first, more] = SplitWord(tail);
-    LocalGameServices& services = *_services;
+    LocalGameServices* local = _services->AsLocal();
+    auto* remote = dynamic_cast<RemoteGameServices*>(_services.get());
+    ServicesScreens& screens = *_services->Screens();
+    auto localOnly = [local, verb] {
+        if (local == nullptr) throw ScriptError("services " + std::string(verb) + ": the local game services only (no --services-url)");
+        return local;
+    };
+    auto remoteOnly = [remote, verb] {
+        if (remote == nullptr) throw ScriptError("services " + std::string(verb) + ": needs a game-services server (--services-url)");
+        return remote;
+    };
+    // Waits for an account action's answer; the failure's text, or "" when it went through.
+    auto await = [this](auto start) {
+        std::optional<std::string> outcome;
+        start([&outcome](const std::string& failure) { outcome = failure; });
+        if (!AwaitServices() || !outcome) throw ScriptError("the game-services server gave no answer in 10 s");
+        return outcome->empty() ? std::string() : CurrentLocalization().Get(*outcome);
+    };
     auto count = [](std::string_view text, const char* what) {
         size_t n = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
@@ -493,31 +530,52 @@ void HeadlessHost::ServicesCommand(std::string_view rest) {
         return *c;
     };
     if (verb == "list" && tail.empty()) {
-        for (const std::string& line : DescribeScreen(services)) Print(OneLine(line));
+        // Its fields are tab-separated already, as every query's are; a newline in one is shown.
+        for (std::string line : DescribeScreen(screens)) {
+            for (size_t at = 0; (at = line.find('\n', at)) != std::string::npos; at += 2) line.replace(at, 1, "\\n");
+            Print(line);
+        }
     } else if (verb == "pick" && more.empty()) {
-        if (!services.PickSlot(count(first, "a slot index"))) throw ScriptError("no slot " + std::string(first) + " in the picker");
+        if (!screens.PickSlot(count(first, "a slot index"))) throw ScriptError("no slot " + std::string(first) + " in the picker");
     } else if (verb == "delete" && more.empty()) {
-        if (!services.DeleteSlot(count(first, "a slot index"))) throw ScriptError("no slot " + std::string(first) + " to delete");
+        if (!screens.DeleteSlot(count(first, "a slot index"))) throw ScriptError("no slot " + std::string(first) + " to delete");
     } else if (verb == "close" && tail.empty()) {
-        services.CloseScreen();
+        screens.CloseScreen();
+    } else if (verb == "wait" && tail.empty()) {
+        remoteOnly();
+        if (!AwaitServices()) throw ScriptError("the game-services server gave no answer in 10 s");
+    } else if (verb == "link" && tail.empty()) {
+        RemoteGameServices* r = remoteOnly();
+        const std::string failure = await([r](auto done) { r->RequestLinkCode(done); });
+        Print(failure.empty() ? "code\t" + r->LinkCode() : "failed\t" + OneLine(failure));
+    } else if (verb == "join" && !tail.empty()) {
+        RemoteGameServices* r = remoteOnly();
+        const std::string failure = await([r, code = std::string(tail)](auto done) { r->Join(code, done); });
+        Print(failure.empty() ? "joined" : "failed\t" + OneLine(failure));
+    } else if (verb == "name" && !tail.empty()) {
+        RemoteGameServices* r = remoteOnly();
+        const std::string failure = await([r, name = std::string(tail)](auto done) { r->SetName(name, done); });
+        Print(failure.empty() ? "name\t" + OneLine(r->DisplayName()) : "failed\t" + OneLine(failure));
     } else if (verb == "signout" && tail.empty()) {
-        services.SignOut();
+        localOnly()->SignOut();
     } else if (verb == "signin" && (first == "accept" || first == "decline" || first == "fail") && more.empty()) {
+        localOnly();
         CurrentPreferences().SetString(LocalGameServices::SignInKey, first);
     } else if (verb == "fail" && !first.empty() && !more.empty()) {
+        LocalGameServices* l = localOnly();
         auto [status, after] = SplitWord(more);
         std::optional<int> number;
         if (auto s = ParseSavedGameRequestStatus(status)) number = static_cast<int>(*s);
         if (auto s = ParseSelectUIStatus(status); s && call(first) == LocalGameServices::Call::Select) number = static_cast<int>(*s);
         if (!number) throw ScriptError("not a status: \"" + std::string(status) + "\"");
-        services.FailCall(call(first), *number, after.empty() ? 0 : static_cast<int>(count(after, "a number of calls")));
+        l->FailCall(call(first), *number, after.empty() ? 0 : static_cast<int>(count(after, "a number of calls")));
     } else if (verb == "hang" && !first.empty()) {
-        services.HangCall(call(first), more.empty() ? 0 : static_cast<int>(count(more, "a number of calls")));
+        localOnly()->HangCall(call(first), more.empty() ? 0 : static_cast<int>(count(more, "a number of calls")));
     } else if (verb == "clear" && tail.empty()) {
-        services.ClearFaults();
+        localOnly()->ClearFaults();
     } else {
         throw ScriptError("expected: services list|pick N|delete N|close|signout|signin accept|decline|fail|"
-                          "fail CALL STATUS [AFTER]|hang CALL [AFTER]|clear");
+                          "fail CALL STATUS [AFTER]|hang CALL [AFTER]|clear|link|join CODE|name TEXT|wait");
     }
 }
 

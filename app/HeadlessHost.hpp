@@ -18,7 +18,7 @@ namespace velmora {
 class Component;
 class DesktopNotifications;
 struct ComponentType;
-class LocalGameServices;
+class IGameServices;
 class LocalizationTable;
 class NullAudio;
 class RecordingNotificationDisplay;
@@ -61,6 +61,8 @@ private:
     Referent Resolve(std::string_view selector);
     std::string Dump();
     void ServicesCommand(std::string_view rest);
+    // Runs frames (no game time passes) until the server's answers are all in; false after 10 s.
+    bool AwaitServices();
     void Print(const std::string& line);
     void PrintNotifications();
     void PrintAnalytics();
@@ -80,7 +82,7 @@ private:
     std::unique_ptr<RecordingUserTimers> _userTimers;
     std::unique_ptr<DesktopNotifications> _notifications;
     bool _handedOver = false;
-    std::unique_ptr<LocalGameServices> _services;
+    std::unique_ptr<IGameServices> _services;
     std::unique_ptr<Scene> _scene;
     // Debug-log lines not yet read by the `log` command (the ad SDKs write from their threads).
     std::mutex _logMutex;

@@ -25,7 +25,8 @@ constexpr int LoadSpacingSeconds = 86400;
 // The played time written with a save: now less the profile's creation. A creation time so far
 // off that no time span holds the difference fails the save, as the conversion to a span does.
 TimeSpan PlayedTime() {
-    const int64_t started = (Decimal(TimeHelper::TimeSecondsUtc()) - Profile::Get(Data::StartTime)).ToInt64();
+    // The creation time is made whole before the subtraction: 3600.5 s ago has played 3601 s.
+    const int64_t started = (Decimal(TimeHelper::TimeSecondsUtc()) - Decimal(Profile::Get(Data::StartTime).ToInt64())).ToInt64();
     constexpr int64_t longest = std::numeric_limits<int64_t>::max() / TimeSpan::TicksPerSecond;
     if (started > longest || started < -longest)
         throw OverflowError("the played time of " + std::to_string(started) + " s is out of a time span's range");
@@ -39,6 +40,8 @@ void Engine::CloudStart() {
     if (LoadGame != nullptr) LoadGame->SetActive(true);
     GamesServicesClient::GameSaved.Add([this] { ShowComment("%GameSaved%"); });
     GamesServicesClient::GameLoaded.Add([this](const SavedGameMetadata&, const std::vector<uint8_t>& bytes) {
+        // The profile a load replaces is kept as a backup, as an import keeps it.
+        const std::string replaced = Profile::EncodeProfile();
         try {
             Profile::Load(bytes);
         } catch (const std::exception& e) {
@@ -46,6 +49,7 @@ void Engine::CloudStart() {
             DebugLog::Error(std::string("Cloud load: the slot does not hold a profile: ") + e.what());
             return;
         }
+        Profile::KeepBackup(replaced);
         UpdateCachedIncomes();
         UpdateState();
         if (GameShop != nullptr) GameShop->UpdateView();

@@ -44,6 +44,8 @@ struct Curl {
     decltype(&curl_easy_getinfo) EasyGetinfo;
     decltype(&curl_easy_cleanup) EasyCleanup;
     decltype(&curl_easy_strerror) EasyStrerror;
+    decltype(&curl_slist_append) SlistAppend;
+    decltype(&curl_slist_free_all) SlistFreeAll;
 };
 
 struct Opened {
@@ -70,7 +72,8 @@ Opened Load(const std::string& name) {
     if (!Find(library, "curl_global_init", api.GlobalInit) || !Find(library, "curl_easy_init", api.EasyInit) ||
         !Find(library, "curl_easy_setopt", api.EasySetopt) || !Find(library, "curl_easy_perform", api.EasyPerform) ||
         !Find(library, "curl_easy_getinfo", api.EasyGetinfo) || !Find(library, "curl_easy_cleanup", api.EasyCleanup) ||
-        !Find(library, "curl_easy_strerror", api.EasyStrerror)) {
+        !Find(library, "curl_easy_strerror", api.EasyStrerror) || !Find(library, "curl_slist_append", api.SlistAppend) ||
+        !Find(library, "curl_slist_free_all", api.SlistFreeAll)) {
         const char* why = dlerror();
         opened.Error = failed + (why != nullptr ? why : "a function is missing");
         dlclose(library);
@@ -120,9 +123,11 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Body*>(user)->Cancel->load() ? 1 : 0;
 }
 
-// One GET, start to end, on the calling thread.
-WebResponse Transfer(const std::string& library, const std::string& url, const WebOptions& options,
+// One request, start to end, on the calling thread. `service`: a WebRequest's rules (no
+// redirect, the body of any status kept).
+WebResponse Transfer(const std::string& library, const WebRequest& request, bool service, const WebOptions& options,
                      const std::atomic<bool>& cancel) {
+    const std::string& url = request.Url;
     WebResponse response;
     response.Url = url;
     const Curl* api = Open(library, response.Error);
@@ -140,8 +145,23 @@ WebResponse Transfer(const std::string& library, const std::string& url, const W
     api->EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals
     api->EasySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     api->EasySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    api->EasySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    api->EasySetopt(curl, CURLOPT_FOLLOWLOCATION, service ? 0L : 1L);
     api->EasySetopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_slist* headers = nullptr;
+    bool headersOk = true;
+    for (const std::string& header : request.Headers) {
+        curl_slist* more = api->SlistAppend(headers, header.c_str());
+        if (more == nullptr) headersOk = false;
+        else headers = more;
+    }
+    if (headers != nullptr) api->EasySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    if (request.Method != "GET") {
+        api->EasySetopt(curl, CURLOPT_CUSTOMREQUEST, request.Method.c_str());
+        if (request.Method != "DELETE" || !request.Body.empty()) {
+            api->EasySetopt(curl, CURLOPT_POSTFIELDS, request.Body.data());
+            api->EasySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.Body.size()));
+        }
+    }
     api->EasySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     api->EasySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     api->EasySetopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
@@ -152,14 +172,17 @@ WebResponse Transfer(const std::string& library, const std::string& url, const W
     api->EasySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     api->EasySetopt(curl, CURLOPT_XFERINFODATA, &body);
     api->EasySetopt(curl, CURLOPT_USERAGENT, "Velmora");
-    const CURLcode code = api->EasyPerform(curl);
+    const CURLcode code = headersOk ? api->EasyPerform(curl) : CURLE_OUT_OF_MEMORY;
     api->EasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.Status);
     api->EasyCleanup(curl);
-    if (body.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    api->SlistFreeAll(headers);
+    if (!headersOk) {
+        response.Error = "out of memory for the request's headers";
+    } else if (body.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         response.Error = "larger than " + std::to_string(options.MaxBytes) + " bytes";
     } else if (code != CURLE_OK) {
         response.Error = error[0] != '\0' ? error : api->EasyStrerror(code);
-    } else if (response.Status < 200 || response.Status > 299) {
+    } else if (!service && (response.Status < 200 || response.Status > 299)) {
         // An error page is not what was asked for.
         response.Error = "HTTP status " + std::to_string(response.Status);
     }
@@ -197,8 +220,27 @@ bool WebClient::IsWebAddress(const std::string& url) {
 }
 
 void WebClient::Get(const std::string& url, const WebOptions& options, Callback done) {
-    const uint64_t id = _next++;
-    _callbacks[id] = std::move(done);
+    Job job;
+    job.Request.Url = url;
+    job.Options = options;
+    job.Id = _next++;
+    _callbacks[job.Id] = std::move(done);
+    Start(std::move(job));
+}
+
+void WebClient::Send(WebRequest request, const WebOptions& options, Callback done) {
+    Job job;
+    job.Request = std::move(request);
+    job.Service = true;
+    job.Options = options;
+    job.Id = _next++;
+    _callbacks[job.Id] = std::move(done);
+    Start(std::move(job));
+}
+
+void WebClient::Start(Job job) {
+    const uint64_t id = job.Id;
+    const std::string& url = job.Request.Url;
     if (!IsWebAddress(url)) {
         WebResponse refused;
         refused.Url = url;
@@ -211,7 +253,7 @@ void WebClient::Get(const std::string& url, const WebOptions& options, Callback 
     }
     Took(+1);
     std::lock_guard lock(_jobs->Mutex);
-    _jobs->Queue.push_back(Job{id, url, options});
+    _jobs->Queue.push_back(std::move(job));
     if (_jobs->Running >= MaxWorkers) return;  // a running worker takes it next
     if (_jobs->Running == 0) {
         // Every earlier worker has ended (or is returning): collect their threads.
@@ -237,9 +279,9 @@ void WebClient::Work(Jobs& jobs, const std::weak_ptr<Token>& token, Scene& scene
         }
         WebResponse response;
         try {
-            response = Transfer(jobs.Library, job.Url, job.Options, jobs.Cancel);
+            response = Transfer(jobs.Library, job.Request, job.Service, job.Options, jobs.Cancel);
         } catch (const std::exception& e) {  // out of memory: a failed request, not a dead game
-            response = WebResponse{job.Url, {}, e.what(), 0};
+            response = WebResponse{job.Request.Url, {}, e.what(), 0};
         }
         scene.Post([token, id = job.Id, response = std::move(response)] {
             if (auto alive = token.lock()) alive->Client->Deliver(id, response);

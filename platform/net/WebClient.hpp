@@ -37,6 +37,16 @@ struct WebOptions {
     double TimeoutSeconds = 30;   // the whole request, redirects included
 };
 
+// A request to a web service: any method, headers of its own, a body, and the answer's body kept
+// whatever its status (a service tells why in it), with no redirect followed, so that a header
+// that proves who is asking reaches no other address. Error is then set only when no answer came.
+struct WebRequest {
+    std::string Method = "GET";
+    std::string Url;
+    std::vector<std::string> Headers;  // "Name: value"
+    std::string Body;
+};
+
 class WebClient {
 public:
     using Callback = std::function<void(const WebResponse&)>;
@@ -59,6 +69,8 @@ public:
     // or not. An address that is not http or https is refused without a transfer (and still
     // calls back, in a later frame).
     void Get(const std::string& url, const WebOptions& options, Callback done);
+    // Starts `request` (see WebRequest); `done` as for Get.
+    void Send(WebRequest request, const WebOptions& options, Callback done);
     // Requests of this client whose result has not been handed over yet.
     size_t Pending() const { return _callbacks.size(); }
 
@@ -76,9 +88,11 @@ private:
     };
     struct Job {
         uint64_t Id = 0;
-        std::string Url;
+        WebRequest Request;
+        bool Service = false;  // a WebRequest's rules rather than a download's
         WebOptions Options;
     };
+    void Start(Job job);
     // What the workers share with the client.
     struct Jobs {
         std::string Library;  // set before any worker starts, read-only after
