@@ -83,4 +83,4 @@ grep -q '^User=velmora-services' "$scratch/server/lib/systemd/system/velmora-ser
 sed 's|^db = .*|db = sqlite:'"$scratch"'/server.db|' "$scratch/server/etc/velmora-services/services.conf" > "$scratch/services.conf"
 "$scratch/server/usr/bin/velmora-services" migrate --config "$scratch/services.conf" \
   || { echo "FAIL: the packaged server does not migrate with its packaged config"; exit 1; }
-echo "== package check passed: $(basename "$deb")" and $(basename "$sdeb")
+echo "== package check passed: $(basename "$deb") and $(basename "$sdeb")"
