@@ -12,8 +12,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/GameSession.hpp"
 #include "app/HostTestComponents.hpp"
-#include "game/GameComponents.hpp"
 #include "platform/AssetsFolder.hpp"
 #include "game/state/Profile.hpp"
 #include "platform/services/AnalyticsSink.hpp"
@@ -29,15 +29,13 @@
 #include "platform/storage/DataFolder.hpp"
 #include "platform/notifications/DesktopNotifications.hpp"
 #include "platform/scene/Dispatch.hpp"
+#include "platform/scene/Scene.hpp"
 #include "platform/widgets/Label.hpp"
 #include "platform/services/GameServicesScreens.hpp"
 #include "platform/services/LocalGameServices.hpp"
 #include "platform/services/RemoteGameServices.hpp"
-#include "platform/LocalizationTable.hpp"
-#include "platform/scene/SceneLoader.hpp"
-#include "platform/scene/SceneTeardown.hpp"
+#include "platform/Localization.hpp"
 #include "platform/widgets/Sprite.hpp"
-#include "platform/storage/SqlitePreferences.hpp"
 #include "platform/SystemServices.hpp"
 #include "game/state/TimeHelper.hpp"
 #include "platform/net/WebClient.hpp"
@@ -120,6 +118,7 @@ struct HeadlessHost::Referent {
 const char* HeadlessHost::Usage() {
     return "usage: velmora --headless --script FILE|- [--data-dir DIR] [--clock 2026-06-01T12:00:00Z]\n"
            "                [--utc-offset +03:00] [--lang English|Russian] [--scene FILE] [--test-components]\n"
+           "                [--slow-disk MS] [--background-saves]\n"
            "commands: call TYPE.METHOD [ARG] | press TYPE[.FIELD] | advance S | sleep S | pause | resume |\n"
            "          clock ISO8601 | back | key NAME | restart | set KEY VALUE | label TYPE.FIELD[i] | enabled TYPE.FIELD |\n"
            "          sprite TYPE.FIELD | profile KEY | pref KEY | dump | notifications | analytics | netwait\n"
@@ -138,14 +137,11 @@ HeadlessHost::HeadlessHost(HostOptions options)
     if (!_options.DataDir.empty()) DataFolder::SetOverride(_options.DataDir);
     // The system language as the game reads it (SDL takes it from LANGUAGE).
     setenv("LANGUAGE", _options.Language == "Russian" ? "ru" : "en", 1);
-    SetCurrentClock(&_clock);
     _opener = std::make_unique<RecordingUrlOpener>();
     SystemServices::SetUrlOpener(_opener.get());
     _notificationDisplay = std::make_unique<RecordingNotificationDisplay>();
     _userTimers = std::make_unique<RecordingUserTimers>();
-    ComponentRegistry& registry = ComponentRegistry::Instance();
-    RegisterGameComponents(registry);
-    if (_options.TestComponents) RegisterHostTestComponents(registry);
+    if (_options.TestComponents) RegisterHostTestComponents(ComponentRegistry::Instance());
     DebugLog::SetSink([this](DebugLog::Level level, std::string_view line) {
         std::lock_guard lock(_logMutex);
         _log.push_back((level == DebugLog::Level::Warning ? "Warning: " : level == DebugLog::Level::Error ? "Error: " : "") + std::string(line));
@@ -156,47 +152,39 @@ HeadlessHost::~HeadlessHost() {
     TeardownScene();
     DebugLog::SetSink(nullptr);
     SystemServices::SetUrlOpener(nullptr);
-    SetCurrentClock(nullptr);
 }
 
 void HeadlessHost::StartScene() {
-    _preferences = std::make_unique<SqlitePreferences>(SqlitePreferences::DefaultPath());
-    SetCurrentPreferences(_preferences.get());
-    _localization = std::make_unique<LocalizationTable>();
-    std::filesystem::path folder = AssetsFolder::Path() / "localization";
-    if (std::filesystem::is_directory(folder)) _localization->LoadFolder(folder);
-    SetCurrentLocalization(_localization.get());
-    _audio = std::make_unique<NullAudio>();
-    SetCurrentAudio(_audio.get());
-    _notifications = std::make_unique<DesktopNotifications>(*_notificationDisplay, *_userTimers,
-                                                            std::vector<std::string>{"velmora", "--show-notification"});
-    SetCurrentNotifications(_notifications.get());
+    SessionOptions options;
+    auto audio = std::make_unique<NullAudio>();
+    _audio = audio.get();
+    options.Audio = std::move(audio);
+    options.Clock = &_clock;
+    options.NotificationDisplay = _notificationDisplay.get();
+    options.UserTimers = _userTimers.get();
+    options.ShowCommand = {"velmora", "--show-notification"};
+    // A script reads what the disk holds: each save returns once the writer has committed it
+    // (unless the script asks for the window's way).
+    options.SaveWaiting = _options.BackgroundSaves ? BackgroundFlushPreferences::Waiting::None
+                                                   : BackgroundFlushPreferences::Waiting::EachFlush;
+    options.DiskDelay = _options.DiskDelay;
+    _session = std::make_unique<GameSession>(std::move(options));
     _handedOver = false;
-    _services = RemoteGameServices::Make();
-    SetCurrentGameServices(_services.get());
-    _scene = std::make_unique<Scene>();
-    Scene::SetCurrent(_scene.get());
-    SceneLoader::Load(*_scene, _options.Scene);
-    _scene->AwakeAll();
+    _session->Load(_options.Scene, ScreenWidth, ScreenHeight);
+    _scene = &_session->GetScene();
+    _notifications = _session->Notifications();
+    _services = &_session->Services();
+    _session->Wake();
 }
 
-// As if the process were killed: no hook runs, nothing is flushed, static state goes.
+// As if the process were killed: no hook runs, nothing is flushed, static state goes (saves
+// already handed to the writer thread are written first).
 void HeadlessHost::TeardownScene() {
-    // The services' web requests answer on the scene: they end before it.
-    SetCurrentGameServices(nullptr);
-    _services.reset();
-    Scene::SetCurrent(nullptr);
-    _scene.reset();
-    RunSceneTeardown();
-    Profile::SetProfileData({});
-    SetCurrentNotifications(nullptr);
-    _notifications.reset();
-    SetCurrentAudio(nullptr);
-    _audio.reset();
-    SetCurrentLocalization(nullptr);
-    _localization.reset();
-    SetCurrentPreferences(nullptr);
-    _preferences.reset();
+    _scene = nullptr;
+    _notifications = nullptr;
+    _services = nullptr;
+    _audio = nullptr;
+    _session.reset();
 }
 
 int HeadlessHost::Run(std::istream& script, std::string_view scriptName) {
@@ -479,7 +467,7 @@ void HeadlessHost::PrintAnalytics() {
 }
 
 bool HeadlessHost::AwaitServices() {
-    auto* remote = dynamic_cast<RemoteGameServices*>(_services.get());
+    auto* remote = dynamic_cast<RemoteGameServices*>(_services);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     // Frames hand the answers over (game time stands still); the first and the last also run
     // what the services answer without a request (a pick, a refusal).
@@ -500,7 +488,7 @@ void HeadlessHost::ServicesCommand(std::string_view rest) {
     auto [verb, tail] = SplitWord(rest);
     auto [first, more] = SplitWord(tail);
     LocalGameServices* local = _services->AsLocal();
-    auto* remote = dynamic_cast<RemoteGameServices*>(_services.get());
+    auto* remote = dynamic_cast<RemoteGameServices*>(_services);
     ServicesScreens& screens = *_services->Screens();
     auto localOnly = [local, verb] {
         if (local == nullptr) throw ScriptError("services " + std::string(verb) + ": the local game services only (no --services-url)");

@@ -112,14 +112,13 @@ int WindowHost::Run() {
     // Reminders: shown by the game while it runs, handed to the service manager at quit.
     DbusNotificationDisplay notificationDisplay;
     SystemdUserTimers userTimers;
-    DesktopNotifications notifications(notificationDisplay, userTimers, DesktopNotifications::OwnShowCommand());
-    SetCurrentNotifications(&notifications);
-    struct NotificationsReset {
-        ~NotificationsReset() { SetCurrentNotifications(nullptr); }
-    } notificationsReset;
+    SessionOptions options;
+    options.NotificationDisplay = &notificationDisplay;
+    options.UserTimers = &userTimers;
+    options.ShowCommand = DesktopNotifications::OwnShowCommand();
     // Opening the sound device takes a tenth of a second where there is none (ALSA looks for
     // one); the game starts silent and gets its sound once the first frame is up.
-    GameSession session(std::make_unique<NullAudio>());
+    GameSession session(std::move(options));
     // The window and its renderer go after what draws with them (declared first, destroyed last).
     struct Screen {
         SDL_Window* Window = nullptr;
@@ -144,6 +143,7 @@ int WindowHost::Run() {
         return Refuse(std::string("the scene does not load: ") + e.what());
     }
     Scene& scene = session.GetScene();
+    DesktopNotifications& notifications = *session.Notifications();
     std::string videoError;
     if (!video.Wait(videoError)) return Refuse("cannot open a window: " + videoError);
 

@@ -1,5 +1,7 @@
 // The velmora executable: with no mode the game in a window; `--headless --script FILE` runs
 // the scripted host; `--screenshot FILE.png` draws a picture of the game without a display.
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -159,6 +161,15 @@ int main(int argc, char** argv) {
                 velmora::LocalGameServices::SetSignInOption(mode);
             }
             else if (a == "--test-components") options.TestComponents = true;
+            else if (a == "--background-saves") options.BackgroundSaves = true;
+            else if (a == "--slow-disk") {
+                std::string text = value();
+                int ms = 0;
+                auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ms);
+                if (text.empty() || ec != std::errc() || end != text.data() + text.size() || ms < 0 || ms > 1000)
+                    return Fail("--slow-disk: expected milliseconds from 0 to 1000, not " + text);
+                options.DiskDelay = std::chrono::milliseconds(ms);
+            }
             else if (a == "--verbose") verbose = true;
             else if (a == "--clock") {
                 std::string text = value();
