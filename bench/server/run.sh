@@ -20,7 +20,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-port=$(( 20000 + RANDOM % 20000 ))
+# Below the ephemeral range (32768 up), where the load generator's own connections take ports.
+port=$(( 20000 + RANDOM % 10000 ))
 if [ "$kind" = pg ]; then
   chown postgres "$work"
   runuser -u postgres -- "$bin/initdb" -D "$work/data" -A trust -U velmora >/dev/null
