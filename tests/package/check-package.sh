@@ -98,4 +98,20 @@ case "$window" in *"_NET_WM_ICON(CARDINAL) = "*"Icon (128 x 128)"*) ;; *) echo "
 if command -v appstreamcli > /dev/null; then
   appstreamcli validate --no-net --explain "$scratch/root/usr/share/metainfo/org.velmora.Velmora.metainfo.xml"
 fi
-echo "== package check passed: $(basename "$deb")"
+
+echo "== the game-services package"
+sdeb="$(ls "$scratch"/src/velmora-services_*.deb)"
+dpkg-deb -f "$sdeb" Depends | grep -q libpq5 || { echo "FAIL: the server package does not depend on libpq5"; exit 1; }
+dpkg-deb -x "$sdeb" "$scratch/server"
+dpkg-deb -e "$sdeb" "$scratch/server/DEBIAN"
+for f in usr/bin/velmora-services lib/systemd/system/velmora-services.service etc/velmora-services/services.conf \
+  DEBIAN/postinst DEBIAN/conffiles; do
+  [ -f "$scratch/server/$f" ] || { echo "FAIL: the server package lacks $f"; exit 1; }
+done
+grep -qx /etc/velmora-services/services.conf "$scratch/server/DEBIAN/conffiles" || { echo "FAIL: the config is no conffile"; exit 1; }
+grep -q '^User=velmora-services' "$scratch/server/lib/systemd/system/velmora-services.service" || { echo "FAIL: the unit runs as root"; exit 1; }
+# The packaged config is every setting at its default, and the program reads it.
+sed 's|^db = .*|db = sqlite:'"$scratch"'/server.db|' "$scratch/server/etc/velmora-services/services.conf" > "$scratch/services.conf"
+"$scratch/server/usr/bin/velmora-services" migrate --config "$scratch/services.conf" \
+  || { echo "FAIL: the packaged server does not migrate with its packaged config"; exit 1; }
+echo "== package check passed: $(basename "$deb") and $(basename "$sdeb")"
