@@ -515,11 +515,11 @@ void HeadlessHost::ServicesCommand(std::string_view rest) {
     LocalGameServices* local = _services->AsLocal();
     auto* remote = dynamic_cast<RemoteGameServices*>(_services);
     ServicesScreens& screens = *_services->Screens();
-    auto localOnly = [local, verb] {
+    auto localOnly = [local, verb = verb] {
         if (local == nullptr) throw ScriptError("services " + std::string(verb) + ": the local game services only (no --services-url)");
         return local;
     };
-    auto remoteOnly = [remote, verb] {
+    auto remoteOnly = [remote, verb = verb] {
         if (remote == nullptr) throw ScriptError("services " + std::string(verb) + ": needs a game-services server (--services-url)");
         return remote;
     };
