@@ -123,6 +123,7 @@ TEST_F(BulkBuyTest, TheTileShowsWhatAPressAtTheChosenAmountWouldPay) {
         {&roads, "one: the Part's own text", "0", "400000", 1, "50k", true},
         {&roads, "ten: the next ten together", "0", "400000", 10, "\u00d710 822.9k", true},
         {&roads, "as many as the balance covers", "0", "400000", Engine::BulkMax, "\u00d76 392.3k", true},
+        {&roads, "the balance exactly covers six", "0", "392300", Engine::BulkMax, "\u00d76 392.3k", true},
         {&roads, "the balance covers none: the next one", "0", "49999", Engine::BulkMax, "\u00d71 50k", false},
         {&vodka, "a hundred, five left below the limit", "95", "0", 100, nullptr, false},
         {&roads, "at the limit: Max whatever the amount", "500", "1000000000000000", 100, "Max", false},

@@ -87,6 +87,16 @@ TEST_F(SettingsPanelTest, TheGearOpensItTheVolumesStepAndWhileUpItHoldsTheKeys) 
     Key("Left");
     EXPECT_EQ(Profile::Get(Data::Кликер), taps);
     EXPECT_EQ(Game().PageShown(), 7);
+    // Nor does a drag across it slide the pages.
+    const Vector3 from{static_cast<float>(World->ScreenWidth()) * 0.8f, static_cast<float>(World->ScreenHeight()) * 0.5f, 0};
+    World->GetInput().TouchDown(0, from);
+    for (int i = 1; i <= 10; ++i) {
+        Frames(1);
+        World->GetInput().TouchMove(0, Vector3{from.x - static_cast<float>(i) * from.x * 0.07f, from.y, 0});
+    }
+    World->GetInput().TouchUp(0, Vector3{from.x * 0.3f, from.y, 0});
+    Advance(1);
+    EXPECT_EQ(Game().PageShown(), 7);
     Key("Escape");
     EXPECT_FALSE(Panel().IsOpen());
     EXPECT_FALSE(World->Find("QuitQuestion")->ActiveSelf());
