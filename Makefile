@@ -15,6 +15,8 @@ PACKAGES += libx11-dev openbox xdotool x11-apps
 PACKAGES += x11-utils
 # The game-services server (Beast, libpq) and its tests on a real PostgreSQL.
 PACKAGES += libboost-dev libpq-dev postgresql curl python3
+# The package test: Debian's checks of the package.
+PACKAGES += lintian
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 

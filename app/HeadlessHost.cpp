@@ -14,6 +14,7 @@
 
 #include "app/GameSession.hpp"
 #include "app/HostTestComponents.hpp"
+#include "game/engine/Engine.hpp"
 #include "platform/AssetsFolder.hpp"
 #include "game/state/Profile.hpp"
 #include "platform/services/AnalyticsSink.hpp"
@@ -75,6 +76,15 @@ double Seconds(std::string_view text) {
     return value;
 }
 
+// A wheel's delta: a finite number, either sign, of at most a hundred notches.
+float WheelDelta(std::string_view text) {
+    float value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || std::fabs(value) > 100)
+        throw ScriptError("expected a wheel delta from -100 to 100, not \"" + std::string(text) + "\"");
+    return value;
+}
+
 std::string FloatText(float value) {
     char buffer[32];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -120,8 +130,8 @@ const char* HeadlessHost::Usage() {
            "                [--utc-offset +03:00] [--lang English|Russian] [--scene FILE] [--test-components]\n"
            "                [--slow-disk MS] [--background-saves]\n"
            "commands: call TYPE.METHOD [ARG] | press TYPE[.FIELD] [shift|ctrl] | advance S | sleep S | pause | resume |\n"
-           "          clock ISO8601 | back | key NAME | restart | set KEY VALUE | label TYPE.FIELD[i] | enabled TYPE.FIELD |\n"
-           "          sprite TYPE.FIELD | profile KEY | pref KEY | dump | notifications | analytics | netwait\n"
+           "          clock ISO8601 | back | key NAME | wheel DX DY | restart | set KEY VALUE | label TYPE.FIELD[i] | enabled TYPE.FIELD |\n"
+           "          sprite TYPE.FIELD | page | profile KEY | pref KEY | dump | notifications | analytics | netwait\n"
            "          (TYPE may be TYPE:KEY)\n"
            "          services list|pick N|delete N|close|signout|signin accept|decline|fail |\n"
            "          services link|join CODE|name TEXT|wait (with --services-url) |\n"
@@ -355,6 +365,16 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
         RunFrame(FrameSeconds);
         RunFrame(FrameSeconds);
         RunFrame(FrameSeconds);
+    } else if (command == "wheel") {
+        need(!arg.empty() && !tail.empty(), "wheel DX DY");
+        // Stamped with game time, as the window's events are with its clock: wheel lines less
+        // than Input::WheelPauseMs apart are one swipe.
+        auto [dy, extra] = SplitWord(tail);
+        need(extra.empty(), "wheel DX DY");
+        _scene->GetInput().Wheel(WheelDelta(arg), WheelDelta(dy), static_cast<uint64_t>(std::llround(_scene->Time() * 1000)));
+        RunFrame(FrameSeconds);
+        RunFrame(FrameSeconds);
+        RunFrame(FrameSeconds);
     } else if (command == "back") {
         need(arg.empty(), "back");
         _scene->GetInput().PressBack();
@@ -394,6 +414,11 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
             }
             Print(name + "\t" + (on ? "true" : "false"));
         }
+    } else if (command == "page") {
+        need(arg.empty(), "page");
+        auto* engine = dynamic_cast<Engine*>(&FindComponent("Engine"));
+        if (!engine) throw ScriptError("the scene has no Engine");
+        Print("page\t" + std::to_string(engine->PageShown()));
     } else if (command == "profile") {
         need(!arg.empty() && tail.empty(), "profile KEY");
         Data key = ParseKey(arg);

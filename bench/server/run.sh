@@ -20,7 +20,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-port=$(( 20000 + RANDOM % 20000 ))
+# Below the ephemeral range (32768 up), where the load generator's own connections take ports.
+port=$(( 20000 + RANDOM % 10000 ))
 if [ "$kind" = pg ]; then
   chown postgres "$work"
   runuser -u postgres -- "$bin/initdb" -D "$work/data" -A trust -U velmora >/dev/null
@@ -45,6 +46,8 @@ serve $a
 echo "== seeding a board of 1 000 000 players"
 $load seed --db "$db" --board Big --players 1000000 --sample 1000 --out "$work/sample"
 $load register --url "http://127.0.0.1:$a" --players 1000 --concurrency 50 --out "$work/players" >/dev/null
+echo "== warm-up: 1000 connections opened, 3 s of reports (not a measure)"
+$load scores --url "http://127.0.0.1:$a" --tokens "$work/players" --concurrency 1000 --rate 10 --seconds 3
 echo "== score reports, 1000 clients at 10 a second each (10 000/s offered), one instance"
 $load scores --url "http://127.0.0.1:$a" --tokens "$work/players" --concurrency 1000 --rate 10 --seconds "$seconds"
 echo "== score reports, 1000 clients as fast as answered (the most one instance takes)"

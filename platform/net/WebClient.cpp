@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -123,10 +124,17 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Body*>(user)->Cancel->load() ? 1 : 0;
 }
 
+bool IsHttps(const std::string& url) {
+    std::string head = url.substr(0, 8);
+    for (char& c : head)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return head == "https://";
+}
+
 // One request, start to end, on the calling thread. `service`: a WebRequest's rules (no
 // redirect, the body of any status kept).
 WebResponse Transfer(const std::string& library, const WebRequest& request, bool service, const WebOptions& options,
-                     const std::atomic<bool>& cancel) {
+                     const std::string& caFile, const std::string& caPath, const std::atomic<bool>& cancel) {
     const std::string& url = request.Url;
     WebResponse response;
     response.Url = url;
@@ -144,7 +152,9 @@ WebResponse Transfer(const std::string& library, const WebRequest& request, bool
     api->EasySetopt(curl, CURLOPT_ERRORBUFFER, error);
     api->EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals
     api->EasySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    api->EasySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A request started over https must not be handed over in the clear by a redirect.
+    const bool secure = IsHttps(url);
+    api->EasySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     api->EasySetopt(curl, CURLOPT_FOLLOWLOCATION, service ? 0L : 1L);
     api->EasySetopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_slist* headers = nullptr;
@@ -164,6 +174,9 @@ WebResponse Transfer(const std::string& library, const WebRequest& request, bool
     }
     api->EasySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     api->EasySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) api->EasySetopt(curl, CURLOPT_CAINFO, caFile.c_str());
+    if (!caPath.empty()) api->EasySetopt(curl, CURLOPT_CAPATH, caPath.c_str());
+    api->EasySetopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // every encoding the library decodes
     api->EasySetopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
     api->EasySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.MaxBytes));
     api->EasySetopt(curl, CURLOPT_WRITEFUNCTION, OnData);
@@ -180,6 +193,9 @@ WebResponse Transfer(const std::string& library, const WebRequest& request, bool
         response.Error = "out of memory for the request's headers";
     } else if (body.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         response.Error = "larger than " + std::to_string(options.MaxBytes) + " bytes";
+    } else if (code == CURLE_UNSUPPORTED_PROTOCOL && secure) {
+        // The start was checked to be https: only a redirect can have led elsewhere.
+        response.Error = std::string("a redirect away from https was refused (") + (error[0] != '\0' ? error : api->EasyStrerror(code)) + ")";
     } else if (code != CURLE_OK) {
         response.Error = error[0] != '\0' ? error : api->EasyStrerror(code);
     } else if (!service && (response.Status < 200 || response.Status > 299)) {
@@ -253,6 +269,7 @@ void WebClient::Start(Job job) {
     }
     Took(+1);
     std::lock_guard lock(_jobs->Mutex);
+    job.Authorities = TrustFromEnvironment();
     _jobs->Queue.push_back(std::move(job));
     if (_jobs->Running >= MaxWorkers) return;  // a running worker takes it next
     if (_jobs->Running == 0) {
@@ -262,6 +279,22 @@ void WebClient::Start(Job job) {
     }
     ++_jobs->Running;
     _threads.emplace_back([jobs = _jobs, token = std::weak_ptr<Token>(_token), scene = &_scene] { Work(*jobs, token, *scene); });
+}
+
+// As the curl tool reads them: CURL_CA_BUNDLE alone when it is set; otherwise SSL_CERT_FILE and
+// SSL_CERT_DIR, each when set. An empty value counts as not set.
+WebClient::Trust WebClient::TrustFromEnvironment() {
+    auto read = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    Trust trust;
+    trust.CaFile = read("CURL_CA_BUNDLE");
+    if (trust.CaFile.empty()) {
+        trust.CaFile = read("SSL_CERT_FILE");
+        trust.CaPath = read("SSL_CERT_DIR");
+    }
+    return trust;
 }
 
 // A worker: takes the queued requests one after another until none is left.
@@ -279,7 +312,8 @@ void WebClient::Work(Jobs& jobs, const std::weak_ptr<Token>& token, Scene& scene
         }
         WebResponse response;
         try {
-            response = Transfer(jobs.Library, job.Request, job.Service, job.Options, jobs.Cancel);
+            response = Transfer(jobs.Library, job.Request, job.Service, job.Options, job.Authorities.CaFile,
+                                job.Authorities.CaPath, jobs.Cancel);
         } catch (const std::exception& e) {  // out of memory: a failed request, not a dead game
             response = WebResponse{job.Request.Url, {}, e.what(), 0};
         }

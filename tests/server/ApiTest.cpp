@@ -139,6 +139,13 @@ TEST_P(ApiTest, EachRouteAndEachErrorInOrder) {
              EXPECT_EQ(b["best"], 100);
              EXPECT_EQ(b["improved"], false);
          }},
+        {"a higher score with a token nobody has", "POST", "/v1/leaderboards/Forbes/scores", Who::Unknown,
+         R"({"score":200})", 401, "unauthorized"},
+        {"a higher score", "POST", "/v1/leaderboards/Forbes/scores", Who::Alice, R"({"score":101})", 200, "",
+         [](const json& b) {
+             EXPECT_EQ(b["best"], 101);
+             EXPECT_EQ(b["improved"], true);
+         }},
         {"the largest score", "POST", "/v1/leaderboards/Forbes/scores", Who::Bob, R"({"score":9223372036854775807})",
          200, "", [](const json& b) { EXPECT_EQ(b["best"], INT64_MAX); }},
         {"a score past 64 bits", "POST", "/v1/leaderboards/Forbes/scores", Who::Alice,

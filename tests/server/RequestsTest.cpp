@@ -4,6 +4,8 @@
 #include "server/Requests.hpp"
 #include "server/Settings.hpp"
 
+#include <tuple>
+
 namespace velmora::server {
 namespace {
 
@@ -79,6 +81,21 @@ TEST(RequestsTest, SettingsFileRefusesUnknownKeysAndBadValues) {
         EXPECT_FALSE(ApplySettingsText(bad, t, error)) << bad;
         EXPECT_EQ(t.MaxSlots, Settings{}.MaxSlots);
     }
+}
+
+// The packaged config file shows every limit at its default, so an operator reads the truth.
+TEST(RequestsTest, PackagedSettingsAreTheDefaults) {
+    Settings read, defaults;
+    std::string error;
+    ASSERT_TRUE(ReadSettingsFile(VELMORA_SOURCE_DIR "/packaging/velmora-services/services.conf", read, error)) << error;
+    EXPECT_EQ(read.Database, "sqlite:/var/lib/velmora-services/services.db");
+    auto fields = [](const Settings& s) {
+        return std::tie(s.Listen, s.Threads, s.DatabaseConnections, s.MaxBodyBytes, s.MaxSlotBytes, s.MaxJsonDepth,
+                        s.RequestTimeoutSeconds, s.TrustedProxy, s.DatabaseTimeoutSeconds, s.RateTokenPerSecond,
+                        s.RateTokenBurst, s.RateAddressPerSecond, s.RateAddressBurst, s.RateRegisterPerSecond,
+                        s.RateRegisterBurst, s.MaxSlots, s.MaxBoards, s.MaxAchievements, s.LinkCodeSeconds);
+    };
+    EXPECT_TRUE(fields(read) == fields(defaults));
 }
 
 }  // namespace

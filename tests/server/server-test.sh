@@ -13,7 +13,8 @@ bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
 
 work=$(mktemp -d /tmp/velmora-pg.XXXXXX)
 chown postgres "$work"
-port=$(( 20000 + RANDOM % 20000 ))
+# Below the ephemeral range (32768 up), where the load generator's own connections take ports.
+port=$(( 20000 + RANDOM % 10000 ))
 server_pid=
 cleanup() {
   [ -n "$server_pid" ] && kill -9 "$server_pid" 2>/dev/null || true
