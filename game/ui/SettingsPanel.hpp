@@ -1,5 +1,5 @@
 #pragma once
-// The panel the settings page's gear opens, over the game: the two volumes of the sound (the
+// The panel of the settings page's "Sound and statistics" button, over the game: the two volumes of the sound (the
 // effects' and the hymn's, AudioPlayer) with their - and + buttons, and the player's
 // statistics, read from what the profile already keeps:
 //   time played       now less StartTime (the played time of a cloud save)
@@ -29,7 +29,7 @@ public:
     static constexpr float Period = 1.0f;
 
     SceneObject* Panel = nullptr;
-    GameButton* Opener = nullptr;  // the gear's button; its press opens the panel
+    GameButton* Opener = nullptr;  // the settings page's button that opens it
     GameButton* Closer = nullptr;  // the panel's close button
     velmora::AudioPlayer* AudioPlayer = nullptr;
     Label* EffectsVolume = nullptr;

@@ -1,4 +1,4 @@
-// The panel of the settings page's gear on the game's own scene: the statistics read from the
+// The panel of the settings page's "Sound and statistics" button on the game's own scene: the statistics read from the
 // profile, the volumes' buttons, and a panel that holds the keys while it is up.
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ TEST_F(SettingsPanelTest, TimePlayedIsDaysHoursAndMinutes) {
     for (const auto& row : rows) EXPECT_EQ(SettingsPanel::PlayedText(row.seconds), row.text) << row.seconds;
 }
 
-TEST_F(SettingsPanelTest, TheGearOpensItTheVolumesStepAndWhileUpItHoldsTheKeys) {
+TEST_F(SettingsPanelTest, ItsButtonOpensItTheVolumesStepAndWhileUpItHoldsTheKeys) {
     Game().ShowPage7();
     Advance(1);
     Click("SettingsPanelOpener");
