@@ -79,6 +79,7 @@ const std::map<std::string, int, std::less<>>& FilledKeys() {
         {"%Язык_подпись%", 1},              // the settings page: the language chosen
         {"%Числа_подпись%", 1},             // the number notation chosen
         {"%Версия%", 1},                    // the version
+        {"%Стат_время_значение%", 3},       // the statistics: days, hours and minutes played
     };
     return keys;
 }
