@@ -1,11 +1,13 @@
 #pragma once
-// Preferences whose Flush does not wait for the disk: the game's frame loop sets and reads
-// values in memory as always, and each Flush hands the changes made since the last one to a
-// writer thread, which applies them to the store underneath and flushes it there, one batch
-// after the other in the order of the flushes (so one Flush is still one committed transaction,
-// and a later save never lands before an earlier one). The store underneath is touched only
-// under a lock, by the writer and by a first read of a key. Destroying this waits for every
-// batch handed over. Used from the main thread only.
+// Preferences whose Flush hands the disk to a writer thread: the game's frame loop sets and reads
+// values in memory as always, and each Flush hands the changes made since the last one to the
+// writer, which applies them to the store underneath and flushes it there, one batch after the
+// other in the order of the flushes (so one Flush is still one committed transaction, and a
+// later save never lands before an earlier one). The store underneath is touched only under one
+// lock, which the writer holds while the store commits: by the writer, and on the main thread by
+// a first read of a key, FullSize and TakeNotices; Flush takes the same lock to hand a batch
+// over, so it waits while a commit runs. Destroying this waits for every batch handed over.
+// Every method but the writer's is for the main thread only.
 #include <condition_variable>
 #include <deque>
 #include <map>
