@@ -40,7 +40,10 @@ struct HostOptions {
 class HeadlessHost {
 public:
     static constexpr double FrameSeconds = 1.0 / 30;
-    static const char* Usage();
+    // The options; then every command of a script with its arguments and help line, from the
+    // command table (a wrong command's error names its form from the same table).
+    static std::string Usage();
+    static std::string CommandHelp();
 
     explicit HeadlessHost(HostOptions options);
     ~HeadlessHost();
@@ -51,6 +54,9 @@ public:
 
 private:
     struct Referent;  // what a selector names: a component and/or an object
+    struct Words;     // what follows a command's name
+    struct Command;   // one row of the command table
+    static const std::vector<Command>& Commands();
     void StartScene();
     void TeardownScene();
     void Execute(std::string_view command, std::string_view rest);
@@ -61,7 +67,8 @@ private:
     Referent Resolve(std::string_view selector);
     std::string Dump();
     void ServicesCommand(std::string_view rest);
-    void Print(const std::string& line);
+    void PrintWidget(std::string_view query, const Words& words);
+    static void Print(const std::string& line);
     void PrintNotifications();
     void PrintAnalytics();
     void AdCommand(std::string_view command, std::string_view arg, std::string_view tail, std::string_view rest);
