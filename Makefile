@@ -9,6 +9,10 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang libclang-rt-14-de
 PACKAGES += ca-certificates
 # The tests' own TLS server.
 PACKAGES += libssl-dev
+# The window's real size on X11; the real-window test: a window manager, key presses, screen dumps.
+PACKAGES += libx11-dev openbox xdotool x11-apps
+# The window tests' window lookups on their private X display.
+PACKAGES += x11-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Builds and test runs use every core this process may run on (nproc follows taskset).
 JOBS := $(shell nproc)

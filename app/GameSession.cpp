@@ -68,12 +68,12 @@ void GameSession::Load(const std::filesystem::path& sceneFile, int width, int he
 
 void GameSession::Wake() { _scene->AwakeAll(); }
 
-void GameSession::Resize(int width, int height) {
-    if (width == _scene->ScreenWidth() && height == _scene->ScreenHeight()) return;
-    _scene->SetScreenSize(width, height);
+void GameSession::Resize(Scene& scene, int width, int height) {
+    if (width == scene.ScreenWidth() && height == scene.ScreenHeight()) return;
+    scene.SetScreenSize(width, height);
     // The adaptation belongs to the creation of the scene; a window that changes shape is a
     // new screen, so it runs again (it only sets the design height and the navigation bar).
-    for (ScreenManager* manager : _scene->FindObjectsOfType<ScreenManager>()) manager->Awake();
+    for (ScreenManager* manager : scene.FindObjectsOfType<ScreenManager>()) manager->Awake();
 }
 
 void GameSession::ReplaceAudio(std::unique_ptr<IAudio> audio) {

@@ -39,7 +39,8 @@ public:
     void Wake();
     Scene& GetScene() { return *_scene; }
     // The screen changed size: the UI adapts to the new aspect as it did at creation.
-    void Resize(int width, int height);
+    void Resize(int width, int height) { Resize(*_scene, width, height); }
+    static void Resize(Scene& scene, int width, int height);
     // Replaces the game's sound (the game finds it anew at every use); the host's mute carries
     // over. Music playing on the old one does not move: replace before any is started.
     void ReplaceAudio(std::unique_ptr<IAudio> audio);

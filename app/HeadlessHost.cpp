@@ -587,7 +587,11 @@ void HeadlessHost::ServicesCommand(std::string_view rest) {
         return *c;
     };
     if (verb == "list" && tail.empty()) {
-        for (const std::string& line : DescribeScreen(services)) Print(OneLine(line));
+        // Its fields are tab-separated already, as every query's are; a newline in one is shown.
+        for (std::string line : DescribeScreen(services)) {
+            for (size_t at = 0; (at = line.find('\n', at)) != std::string::npos; at += 2) line.replace(at, 1, "\\n");
+            Print(line);
+        }
     } else if (verb == "pick" && more.empty()) {
         if (!services.PickSlot(count(first, "a slot index"))) throw ScriptError("no slot " + std::string(first) + " in the picker");
     } else if (verb == "delete" && more.empty()) {

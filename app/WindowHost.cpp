@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <malloc.h>
+#include <signal.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,12 +28,28 @@
 #include "platform/sdl/SdlInput.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 #include "platform/sdl/SdlVideoStart.hpp"
+#include "platform/sdl/SdlWindowSize.hpp"
 #include "platform/SystemServices.hpp"
 #include "platform/notifications/SystemdUserTimers.hpp"
 
 namespace velmora {
 
 namespace {
+
+// A terminating signal asks the window to close, as its close button does (save and quit).
+volatile sig_atomic_t g_endSignal = 0;
+
+void OnEndSignal(int signal) { g_endSignal = signal; }
+
+// SIGINT and SIGTERM (which SDL alone would answer) and SIGHUP, which a desktop session sends
+// as it ends, often right after SIGTERM: any of them, any number of times, is one close.
+void CatchEndSignals() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
 
 // Taken while the program's statics start, before main: the reference of start-up times.
 const auto g_programStart = std::chrono::steady_clock::now();
@@ -77,6 +95,7 @@ int WindowHost::Run() {
     // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    CatchEndSignals();
     // What uses SDL goes before SDL_Quit, which comes last.
     struct SdlQuit {
         ~SdlQuit() { SDL_Quit(); }
@@ -147,15 +166,21 @@ int WindowHost::Run() {
     if (!screen.Renderer) screen.Renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     SDL_Renderer* sdlRenderer = screen.Renderer;
     if (!sdlRenderer) return Refuse(std::string("cannot draw in the window: ") + SDL_GetError());
+    // The screen is laid out for the size the window really has (SdlWindowSize), in the
+    // renderer's pixels; until SDL's drawing surface has caught up with it, nothing is drawn.
+    SdlWindowSize realSize(window);
+    int outputW = 0, outputH = 0;
     auto screenSize = [&](int& w, int& h, float& scaleX, float& scaleY) {
         int windowW = 0, windowH = 0;
         SDL_GetWindowSize(window, &windowW, &windowH);
-        if (SDL_GetRendererOutputSize(sdlRenderer, &w, &h) != 0 || w <= 0 || h <= 0) {
-            w = windowW;
-            h = windowH;
+        if (SDL_GetRendererOutputSize(sdlRenderer, &outputW, &outputH) != 0 || outputW <= 0 || outputH <= 0) {
+            outputW = windowW;
+            outputH = windowH;
         }
-        scaleX = windowW > 0 ? static_cast<float>(w) / static_cast<float>(windowW) : 1;
-        scaleY = windowH > 0 ? static_cast<float>(h) / static_cast<float>(windowH) : 1;
+        scaleX = windowW > 0 ? static_cast<float>(outputW) / static_cast<float>(windowW) : 1;
+        scaleY = windowH > 0 ? static_cast<float>(outputH) / static_cast<float>(windowH) : 1;
+        w = static_cast<int>(std::lround(static_cast<float>(realSize.Width()) * scaleX));
+        h = static_cast<int>(std::lround(static_cast<float>(realSize.Height()) * scaleY));
     };
     int width = 0, height = 0;
     float scaleX = 1, scaleY = 1;
@@ -187,7 +212,17 @@ int WindowHost::Run() {
     auto pump = [&] {
         if (sound) sound->RestWhenSilent();
         SDL_Event event;
-        while (SDL_PollEvent(&event)) input.Handle(event);
+        bool resized = false;
+        while (SDL_PollEvent(&event)) {
+            input.Handle(event);
+            resized = realSize.Handle(event) || resized;
+        }
+        if (g_endSignal != 0) {
+            SDL_Event close{};
+            close.type = SDL_QUIT;
+            close.common.timestamp = SDL_GetTicks();
+            input.Handle(close);
+        }
         notifications.ShowDue();  // also while minimised or without focus
         if (input.TakeFullScreenToggle()) {
             fullScreen = !fullScreen;
@@ -195,7 +230,9 @@ int WindowHost::Run() {
             CurrentPreferences().Flush();
             applyFullScreen();
         }
-        if (input.TakeResized()) {
+        // A full-screen request the desktop refuses, or that no window manager is there to
+        // grant, changes only SDL's idea of the size (its surface): the layout keeps the real one.
+        if (input.TakeResized() || resized) {
             screenSize(width, height, scaleX, scaleY);
             input.SetPixelScale(scaleX, scaleY);
             session.Resize(width, height);
@@ -205,6 +242,7 @@ int WindowHost::Run() {
         return !stop && !input.ShouldQuit(SDL_GetTicks64());
     };
     auto render = [&] {
+        if (width > outputW || height > outputH) return;  // SDL's surface is still the smaller one
         if (!renderer.Collect(scene)) return;
         renderer.Draw();
         SDL_RenderPresent(sdlRenderer);

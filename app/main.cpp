@@ -9,11 +9,19 @@
 #include <string>
 #include <string_view>
 
+#include <SDL.h>
+
+#include <filesystem>
+#include <optional>
+
 #include "app/HeadlessHost.hpp"
 #include "app/SaveTransfer.hpp"
 #include "app/Screenshot.hpp"
 #include "app/WindowHost.hpp"
+#include "game/engine/Engine.hpp"
 #include "platform/AssetsFolder.hpp"
+#include "platform/LocalizationTable.hpp"
+#include "platform/SystemServices.hpp"
 #include "platform/notifications/DbusNotificationDisplay.hpp"
 #include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
@@ -81,6 +89,21 @@ bool CheckAssets() {
     return false;
 }
 
+// A refusal of the data folder: the reason on standard error and, for the game in a window
+// (started from a menu, where nobody reads standard error), in a message box the player sees.
+int RefuseFolder(const std::string& reason, bool window, const std::optional<std::string>& language) {
+    std::cerr << "velmora: " << reason << "\n";
+    if (window) {
+        velmora::LocalizationTable texts;
+        texts.LoadFolder(velmora::AssetsFolder::Path() / "localization");
+        texts.SetLanguage(language ? *language : velmora::Engine::LanguageFor(velmora::SystemServices::SystemLanguage()));
+        const std::string text = texts.Get("%CannotStart%") + "\n\n" + reason;
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Velmora", text.c_str(), nullptr) != 0)
+            std::cerr << "velmora: no message box could be shown: " << SDL_GetError() << "\n";
+    }
+    return 3;
+}
+
 int Fail(const std::string& message) {
     std::cerr << "velmora: " << message << "\n" << Usage();
     return 2;
@@ -113,7 +136,11 @@ int main(int argc, char** argv) {
         try {
             if (a == "--headless") headless = true;
             else if (a == "--script") script = value();
-            else if (a == "--data-dir") options.DataDir = value();
+            else if (a == "--data-dir") {
+                options.DataDir = value();
+                // "" would silently mean the player's own folder.
+                if (options.DataDir.empty()) return Fail("--data-dir needs a folder, not an empty name");
+            }
             else if (a == "--assets") velmora::AssetsFolder::SetOverride(value());
             else if (a == "--scene") options.Scene = value();
             else if (a == "--cloud-dir") velmora::LocalGameServices::SetCloudDirOption(value());
@@ -185,27 +212,22 @@ int main(int argc, char** argv) {
         // No folder under the working directory in place of one that cannot be made; an import
         // writes the store, so never beside a running game, whose next save would undo it.
         std::string folderError;
-        if (!velmora::DataFolder::Prepare(folderError) || (!importFile.empty() && !velmora::DataFolder::Lock(folderError))) {
-            std::cerr << "velmora: " << folderError << "\n";
-            return 3;
-        }
+        if (!velmora::DataFolder::Prepare(folderError) || (!importFile.empty() && !velmora::DataFolder::Lock(folderError)))
+            return RefuseFolder(folderError, false, {});
         return exportFile.empty() ? velmora::ImportSaveFile(importFile) : velmora::ExportSaveFile(exportFile);
     }
 
     // A data folder that cannot be made, or one another running copy writes, is refused. (A
     // picture without --data-dir plays in a folder of its own and writes nothing of the player's.)
     std::string folderError;
+    const bool window = !headless && !screenshot;
+    const std::optional<std::string> language = languageGiven ? std::optional(options.Language) : std::nullopt;
     if (!options.DataDir.empty()) velmora::DataFolder::SetOverride(options.DataDir);
-    if ((!screenshot || !options.DataDir.empty()) && !velmora::DataFolder::Prepare(folderError)) {
-        std::cerr << "velmora: " << folderError << "\n";
-        return 3;
-    }
+    if ((!screenshot || !options.DataDir.empty()) && !velmora::DataFolder::Prepare(folderError))
+        return RefuseFolder(folderError, window, language);
     if (!screenshot) {
-        if (!velmora::DataFolder::Lock(folderError)) {
-            std::cerr << "velmora: " << folderError << "\n";
-            return 3;
-        }
-        velmora::DebugLog::SetFile(velmora::DataFolder::Path() + "Log.txt");
+        if (!velmora::DataFolder::Lock(folderError)) return RefuseFolder(folderError, window, language);
+        velmora::DebugLog::SetFile(velmora::DataFolder::Path() + velmora::DebugLog::FileName);
     }
 
     if (screenshot) {
@@ -232,6 +254,11 @@ int main(int argc, char** argv) {
     if (script.empty()) return Fail("--headless needs --script FILE (or - for standard input)");
     HeadlessHost host(options);
     if (script == "-") return host.Run(std::cin, "-");
+    // A folder opens as an empty stream: it would run as a script that does nothing.
+    std::error_code notFile;
+    if (!std::filesystem::is_regular_file(script, notFile) && !std::filesystem::is_fifo(script, notFile) &&
+        !std::filesystem::is_character_file(script, notFile))
+        return Fail("the script " + script + " is not a file");
     std::ifstream file(script);
     if (!file) return Fail("cannot read the script " + script);
     return host.Run(file, script);

@@ -1,7 +1,7 @@
 #pragma once
 // The platform's debug log (what the engine's console showed). Lines go to standard error and
 // are kept in memory (the last part only) for the log-sending facility; tests can capture them.
-// Warnings and errors go to the log file as well, once the program names it.
+// Warnings and errors go to a debug file as well, once the program names it.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,10 +31,11 @@ std::string Tail(size_t maxChars);
 // Standard error output on or off (tests and the headless host turn it off); the sink, when
 // set, receives every line as well.
 void SetEcho(bool echo);
-// Warnings and errors are also appended to this file (the game's log file in the data folder),
-// one time-stamped line each of at most MaxFileLine bytes, the file started afresh once it
-// passes MaxFileSize; "" stops it.
+// Warnings and errors are also appended to this file (FileName in the data folder, beside the
+// game's own Log.txt, which they stay out of), one time-stamped line each of at most
+// MaxFileLine bytes, the file started afresh once it passes MaxFileSize; "" stops it.
 void SetFile(std::string path);
+constexpr const char* FileName = "Debug.txt";
 constexpr size_t MaxFileLine = 4096;
 constexpr long long MaxFileSize = 1048576;
 using Sink = std::function<void(Level, std::string_view)>;

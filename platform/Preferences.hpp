@@ -30,9 +30,12 @@ public:
     // Makes every change since the last flush durable at once (one committed transaction for
     // the SQLite store). Returns false, after logging, when the store could not be written.
     virtual bool Flush() = 0;
-    // What the player must be told about the store (localization keys for the comment line),
-    // each given once: a file set aside, saves that fail or are off, saves that work again.
+    // What the player must be told about the store (localization keys for the comment line):
+    // a file set aside, saves that work again, each given once; saves that fail or are off,
+    // given again at every failed flush (NoticeSavesFailing, or a notice that says why), so
+    // that the game can keep the player told while they fail.
     virtual std::vector<std::string> TakeNotices() { return {}; }
+    static constexpr std::string_view NoticeSavesFailing = "%SavesFailing%";
     // The game writes no value this long, so a longer one can only be damaged: a store that
     // must not load it whole holds its first MaxValueSize bytes, and FullSize gives its real
     // size (nullopt for a value held whole).

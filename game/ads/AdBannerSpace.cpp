@@ -27,11 +27,15 @@ void AdBannerSpace::Update() {
     }
     const bool banner = _banner;
     const int shape = _shape;
-    if (Ads == nullptr || (banner == _raised && shape == _height)) return;
+    if (Ads == nullptr) return;
+    // The design height is held to what the shape and the strip ask for, whoever set it last:
+    // a screen adapted again after a resize (ScreenManager) starts from the shape alone.
+    if (UIRoot != nullptr && shape > 0) {
+        const int wanted = banner ? static_cast<int>(std::lround(static_cast<float>(shape) / (1.0f - Offset))) : shape;
+        if (UIRoot->DesignHeight != wanted) UIRoot->DesignHeight = wanted;
+    }
+    if (banner == _raised) return;
     _raised = banner;
-    _height = shape;
-    if (UIRoot != nullptr && shape > 0)
-        UIRoot->DesignHeight = banner ? static_cast<int>(std::lround(static_cast<float>(shape) / (1.0f - Offset))) : shape;
     if (Center != nullptr) {
         Center->RelativeOffset = Vector3{0, banner ? Offset * 0.5f : 0.0f, 0};
         Center->Apply();

@@ -28,7 +28,6 @@ public:
 
 private:
     bool _raised = false;
-    int _height = 0;  // the design height this frame's screen gets from its shape
     // What the banners and the screen's shape were when last looked at.
     uint64_t _bannerSeen = ~uint64_t{0};
     bool _banner = false;

@@ -140,8 +140,17 @@ void Engine::Save() {
 }
 
 void Engine::ShowStoreNotices() {
+    // A store whose saves keep failing says so at every save; the player is told again at most
+    // once a minute (a tap's comment covers the line meanwhile), and at once when it changes.
+    const DateTime now = CurrentClock().UtcNow();
     std::string text;
-    for (const std::string& notice : CurrentPreferences().TakeNotices()) text += (text.empty() ? "" : " ") + notice;
+    for (const std::string& notice : CurrentPreferences().TakeNotices()) {
+        if (notice == _lastStoreNotice && now >= _lastStoreNoticeAt && now < _lastStoreNoticeAt + TimeSpan::FromSeconds(StoreNoticeSeconds))
+            continue;
+        _lastStoreNotice = notice;
+        _lastStoreNoticeAt = now;
+        text += (text.empty() ? "" : " ") + notice;
+    }
     if (!text.empty()) ShowComment(text);
 }
 

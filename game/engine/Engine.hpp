@@ -564,6 +564,10 @@ private:
     // first comment, so the player sees it.
     std::string _loadNotice;
     std::string _loadNoticeArg;
+    // The store's last notice shown, and when: a failing store's is repeated once a minute.
+    static constexpr int StoreNoticeSeconds = 60;
+    std::string _lastStoreNotice;
+    DateTime _lastStoreNoticeAt;
     void NoteLoadResult();
     // After a profile came in whole (a cloud load, an import): the game refreshed, from the
     // income cache to the special sound.

@@ -23,7 +23,8 @@ constexpr int LoadSpacingSeconds = 86400;
 // The played time written with a save: now less the profile's creation. A creation time so far
 // off that no time span holds the difference fails the save, as the conversion to a span does.
 TimeSpan PlayedTime() {
-    const int64_t started = (Decimal(TimeHelper::TimeSecondsUtc()) - Profile::Get(Data::StartTime)).ToInt64();
+    // The creation time is made whole before the subtraction: 3600.5 s ago has played 3601 s.
+    const int64_t started = (Decimal(TimeHelper::TimeSecondsUtc()) - Decimal(Profile::Get(Data::StartTime).ToInt64())).ToInt64();
     constexpr int64_t longest = std::numeric_limits<int64_t>::max() / TimeSpan::TicksPerSecond;
     if (started > longest || started < -longest)
         throw OverflowError("the played time of " + std::to_string(started) + " s is out of a time span's range");

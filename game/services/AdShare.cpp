@@ -14,6 +14,7 @@
 #include "platform/Clock.hpp"
 #include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
+#include "platform/JsonReader.hpp"
 #include "platform/scene/FieldTable.hpp"
 #include "platform/widgets/Label.hpp"
 #include "platform/scene/MethodTable.hpp"
@@ -73,7 +74,7 @@ std::optional<AdShare::AdParams> AdShare::AdParams::FromJson(const nlohmann::jso
 }
 
 std::vector<AdShare::AdParams> AdShare::ReadList(std::string_view text) {
-    const nlohmann::json list = nlohmann::json::parse(text);
+    const nlohmann::json list = JsonReader::Parse(text);
     std::vector<AdParams> entries;
     if (!list.is_array()) {
         DebugLog::Warning(std::string("Ads data is not a JSON array but ") + list.type_name() + "; no entries");
@@ -248,8 +249,8 @@ void AdShare::OnDataLoad(const WebResponse& request) {
     std::vector<AdParams> entries;
     try {
         entries = ReadList(_json);
-    } catch (const nlohmann::json::exception& e) {
-        DebugLog::Warning(std::string("Ads data is not JSON: ") + e.what());
+    } catch (const JsonError& e) {
+        DebugLog::Warning(std::string("Ads data is ") + e.what());
         return;
     }
     for (AdParams& entry : entries) {

@@ -58,8 +58,8 @@ void GameLog::SetRussian(bool russian) { CurrentSettings().Russian = russian; }
 void GameLog::SetLogFileForTest(std::string path) { CurrentSettings().TestFile = std::move(path); }
 
 void GameLog::Write(std::string_view fullMessage) {
-    // One line stays one readable line, whatever outside text it quotes.
-    const std::string message = DebugLog::CapLine(fullMessage, MaxLineBytes);
+    // Whole, up to what the file holds before it starts afresh (callers quote outside text shortened).
+    const std::string message = DebugLog::CapLine(fullMessage, MaxFileSize);
     DebugLog::Log(message);
     const std::string path = LogFile();
 

@@ -10,10 +10,9 @@ namespace velmora {
 class GameLog {
 public:
     static constexpr long long MaxFileSize = 1048576;
-    // A longer message is cut (whole characters) with a note of how much was left out.
-    static constexpr size_t MaxLineBytes = 4096;
 
-    // Appends "[<local date and time>] <message>\n" (UTF-8). Throws std::system_error when the
+    // Appends "[<local date and time>] <message>\n" (UTF-8), the message whole unless it alone
+    // is longer than the file may grow (then cut at a whole character, saying how much). Throws std::system_error when the
     // file cannot be written (a full disk, a folder that cannot be written); the debug log
     // line has been written by then.
     static void Write(std::string_view message);

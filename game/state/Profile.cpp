@@ -154,7 +154,7 @@ Profile::Entries Profile::DeserializeCounted(std::string_view serialized, size_t
         size_t eq = piece.find('=');
         if (eq == std::string_view::npos) {
             ++skipped;
-            LogSkipped("Profile entry without \"=\" skipped: " + std::string(piece));
+            LogSkipped("Profile entry without \"=\" skipped: " + DebugLog::Shown(piece));
             continue;
         }
         std::string_view name = piece.substr(0, eq);
@@ -163,7 +163,7 @@ Profile::Entries Profile::DeserializeCounted(std::string_view serialized, size_t
         auto key = ParseData(name);
         if (!key) {
             ++skipped;
-            LogSkipped("Profile entry with an unknown key skipped: " + std::string(piece));
+            LogSkipped("Profile entry with an unknown key skipped: " + DebugLog::Shown(piece));
             continue;
         }
         entries.insert_or_assign(*key, std::string(value));

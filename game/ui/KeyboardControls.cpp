@@ -31,8 +31,21 @@ void KeyboardControls::Update() {
     for (const std::string& key : input.KeysDown()) Key(key);
 }
 
+bool KeyboardControls::Overlay(const std::string& name) {
+    if (AdScreen != nullptr && AdScreen->ActiveInHierarchy()) {
+        if (name == "Escape" && AdClose != nullptr) Press(AdClose);  // nothing while it has none
+        return true;
+    }
+    if (AwayPanel != nullptr && AwayPanel->ActiveInHierarchy()) {
+        if (name == "Escape") Press(AwayClose);
+        return true;
+    }
+    return GetScene().GetInput().HeldByOverlay();
+}
+
 void KeyboardControls::Key(const std::string& name) {
     Input& input = GetScene().GetInput();
+    if (Overlay(name)) return;
     if (Asking()) {
         Ask(false);
         if (name == "Escape" || name == "Return") input.PressBack();
@@ -88,6 +101,10 @@ void KeyboardControls::Describe(FieldTable<KeyboardControls>& f) {
     f.Field("CaptchaKeys", &KeyboardControls::CaptchaKeys);
     f.Field("CaptchaSubmit", &KeyboardControls::CaptchaSubmit);
     f.Field("QuitQuestion", &KeyboardControls::QuitQuestion);
+    f.Field("AdScreen", &KeyboardControls::AdScreen);
+    f.Field("AdClose", &KeyboardControls::AdClose);
+    f.Field("AwayPanel", &KeyboardControls::AwayPanel);
+    f.Field("AwayClose", &KeyboardControls::AwayClose);
 }
 
 }  // namespace velmora

@@ -8,6 +8,10 @@
 //   0 … 9, Backspace   on the captcha: its digit keys; Backspace clears the entry
 //   Escape             asks first (QuitQuestion); Escape or Return then is the back key of the
 //                      rules, any other key or a touch leaves the question
+// A screen over the game holds the keys: while the full-screen ad or the away report is up,
+// Escape presses its close button (the ad's only while it shows one) and no other key reaches
+// the game; the game services' screens answer Escape
+// themselves and hold the rest (Input::HeldByOverlay).
 #include <string>
 #include <vector>
 
@@ -32,6 +36,10 @@ public:
     std::vector<GameButton*> CaptchaKeys;  // the digits 0 … 9
     GameButton* CaptchaSubmit = nullptr;
     SceneObject* QuitQuestion = nullptr;
+    SceneObject* AdScreen = nullptr;  // the full-screen ad, active while one shows
+    GameButton* AdClose = nullptr;
+    SceneObject* AwayPanel = nullptr;
+    GameButton* AwayClose = nullptr;
 
     void Key(const std::string& name);
     bool Asking() const;
@@ -44,6 +52,8 @@ private:
     void Press(GameButton* button);
     void Ask(bool asking);
     bool CaptchaUp() const;
+    // A screen over the game took the key (acting on it, or on nothing).
+    bool Overlay(const std::string& name);
 };
 
 }  // namespace velmora

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/storage/DataFolder.hpp"
+#include "platform/JsonReader.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/ads/SdkThread.hpp"
@@ -42,23 +42,20 @@ SdkThread& Worker() {
 
 // Reads a JSON object from `path`; false with the reason when it is missing or not one.
 bool ReadObject(const std::filesystem::path& path, nlohmann::json& out, std::string& reason) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text;
+    try {
+        text = JsonReader::ReadFile(path, RemoteConfigService::GetSettings().MaxFileBytes);
+    } catch (const JsonError& e) {
+        reason = e.what();
+        return false;
+    }
+    if (!text) {
         reason = "missing";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        out = nlohmann::json::parse(text.str());
-    } catch (const std::exception& e) {
-        reason = std::string("not JSON: ") + e.what();
-        return false;
-    }
-    if (!out.is_object()) {
-        reason = "not a JSON object";
-        return false;
-    }
+    auto config = RemoteConfigService::ReadConfig(*text, reason);
+    if (!config) return false;
+    out = std::move(*config);
     return true;
 }
 
@@ -70,6 +67,21 @@ void Raise(const ConfigResponse& response, nlohmann::json config) {
 }
 
 }  // namespace
+
+std::optional<nlohmann::json> RemoteConfigService::ReadConfig(std::string_view text, std::string& reason) {
+    nlohmann::json config;
+    try {
+        config = JsonReader::Parse(text);
+    } catch (const JsonError& e) {
+        reason = e.what();
+        return std::nullopt;
+    }
+    if (!config.is_object()) {
+        reason = "not a JSON object";
+        return std::nullopt;
+    }
+    return config;
+}
 
 const char* OriginName(ConfigOrigin origin) {
     switch (origin) {

@@ -8,7 +8,9 @@
 // completion and the fetch-completed handlers run on the frame loop, through the scene's Post.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +34,7 @@ public:
         double FetchDelay = 1.0;      // seconds of game time from the request to its completion
         std::string InitializeError;  // not empty: the initialisation fails with this message
         std::string SignInError;      // not empty: the sign-in fails with this message
+        size_t MaxFileBytes = size_t{1} << 20;  // a larger file is refused whole
     };
     static Settings GetSettings();
     static void SetSettings(const Settings& settings);
@@ -52,6 +55,10 @@ public:
     static bool HasKey(const std::string& key);
     // The value as a string; "" when it is not a string.
     static std::string GetString(const std::string& key);
+
+    // The configuration a file's text holds (a JSON object, depth-capped); nullopt with the
+    // reason when it holds none.
+    static std::optional<nlohmann::json> ReadConfig(std::string_view text, std::string& reason);
 
     // As at the start of a process: nothing initialised, signed in, subscribed or pending.
     static void Reset();

@@ -13,6 +13,7 @@
 #include "platform/Clock.hpp"
 #include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
+#include "platform/JsonReader.hpp"
 
 namespace velmora {
 
@@ -163,16 +164,24 @@ void DesktopNotifications::Save() const {
 }
 
 std::vector<std::string> DesktopNotifications::HandedOverUnits() const {
-    std::ifstream in(_stateFile, std::ios::binary);
-    if (!in) return {};  // nothing kept yet
-    std::stringstream text;
-    text << in.rdbuf();
-    return UnitsInState(text.str(), _stateFile);
+    std::optional<std::string> text;
+    try {
+        text = JsonReader::ReadFile(_stateFile, 65536);  // a few reminders; anything larger is not ours
+    } catch (const JsonError& e) {
+        DebugLog::Warning("Notifications: " + _stateFile + " is " + e.what() + "; it is started afresh");
+        return {};
+    }
+    return text ? UnitsInState(*text, _stateFile) : std::vector<std::string>{};  // nothing kept yet
 }
 
 std::vector<std::string> DesktopNotifications::UnitsInState(std::string_view text, const std::string& fileName) {
     std::vector<std::string> units;
-    const nlohmann::json state = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json state;
+    try {
+        state = JsonReader::Parse(text);
+    } catch (const JsonError&) {
+        state = nlohmann::json();  // told below, as any other state that is not a pending set
+    }
     if (!state.is_object() || !state.contains("pending") || !state["pending"].is_array()) {
         DebugLog::Warning("Notifications: " + fileName + " is not a pending set; it is started afresh");
         return units;

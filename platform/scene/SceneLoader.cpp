@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/JsonReader.hpp"
+
 namespace velmora {
 
 namespace {
@@ -23,26 +25,6 @@ struct PendingParent {
     SceneObject* Object;
     std::string Parent;
 };
-
-// The deepest nesting of arrays and objects in a JSON text (brackets inside strings aside).
-size_t NestingDepth(std::string_view text) {
-    size_t depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 // One load: every file's JSON stays alive until the fields are read.
 class Reader {
@@ -75,7 +57,7 @@ public:
         if (_open.size() >= SceneLoader::MaxIncludeDepth)
             throw SceneError(name, "", "", "", "included more than " + std::to_string(SceneLoader::MaxIncludeDepth) + " files deep");
         // The parser and the reader recurse once a level: a deep file would overflow the stack.
-        if (size_t depth = NestingDepth(text); depth > SceneLoader::MaxNesting)
+        if (size_t depth = JsonReader::NestingDepth(text); depth > SceneLoader::MaxNesting)
             throw SceneError(name, "", "", "", "nested " + std::to_string(depth) + " levels deep, more than " +
                                                    std::to_string(SceneLoader::MaxNesting));
         auto doc = std::make_unique<nlohmann::json>();

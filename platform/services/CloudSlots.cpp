@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/DebugLog.hpp"
+#include "platform/JsonReader.hpp"
 
 namespace velmora {
 
@@ -153,7 +154,7 @@ std::optional<SlotCopy> CloudSlots::ParseCopy(std::string_view text, size_t size
     std::string checksum;
     size_t bytes = 0;
     try {
-        const auto meta = nlohmann::json::parse(text.substr(Header.size(), end - Header.size()));
+        const auto meta = JsonReader::Parse(text.substr(Header.size(), end - Header.size()));
         copy.Name = meta.at("name").get<std::string>();
         copy.Machine = meta.at("machine").get<std::string>();
         copy.Description = meta.at("description").get<std::string>();

@@ -88,36 +88,77 @@ bool DataFolder::Prepare(std::string& error) {
     return true;
 }
 
+namespace {
+int g_heldLock = -1;  // open for the life of the process
+}  // namespace
+
+bool DataFolder::Relock() {
+    if (g_heldLock < 0) return true;  // this process never locked the folder
+    struct stat held {}, now {};
+    const std::string file = Path() + LockFileName;
+    if (fstat(g_heldLock, &held) == 0 && lstat(file.c_str(), &now) == 0 && held.st_dev == now.st_dev && held.st_ino == now.st_ino)
+        return true;
+    close(g_heldLock);
+    g_heldLock = -1;
+    std::string error;
+    if (Lock(error)) return true;
+    DebugLog::Error("The data folder made anew cannot be locked again: " + error);
+    return false;
+}
+
 bool DataFolder::Lock(std::string& error) {
-    static int held = -1;  // open for the life of the process
+    int& held = g_heldLock;
     if (held >= 0) return true;
     const std::string file = Path() + LockFileName;
-    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link (it would truncate or create a file elsewhere) and never waiting on
+    // a pipe put in the file's place.
+    constexpr int Flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    bool writable = true;
+    int fd = open(file.c_str(), O_RDWR | O_CREAT | Flags, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        // Another user's file, or a read-only folder: a read handle takes the lock just as well.
+        const int refused = errno;
+        fd = open(file.c_str(), O_RDONLY | Flags);
+        writable = false;
+        if (fd < 0 && errno == ENOENT && access(Path().c_str(), W_OK) != 0) {
+            // No lock file and none can be made: nothing of the player's can be written here.
+            DebugLog::Warning("No lock file in the read-only data folder " + Path() + ": " + std::strerror(refused));
+            return true;
+        }
+        if (fd < 0) errno = refused;
+    }
     if (fd < 0) {
-        DebugLog::Warning("No lock file " + file + ": " + std::strerror(errno));
-        return true;
+        error = "the lock file " + file + " cannot be opened (" +
+                (errno == ELOOP ? std::string("it is a symbolic link") : std::string(std::strerror(errno))) +
+                "); the game does not start without it, so that no second copy can write the same progress";
+        return false;
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        error = "the lock file " + file + " is not a plain file; remove what is in its place";
+        return false;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int reason = errno;
         char pid[32] = {};
         ssize_t n = pread(fd, pid, sizeof pid - 1, 0);
         close(fd);
-        std::string holder = n > 0 ? std::string(pid, static_cast<size_t>(n)) : "";
-        while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+        std::string holder = n > 0 ? DebugLog::Shown(std::string_view(pid, static_cast<size_t>(n))) : "";
+        while (!holder.empty() && (holder.back() == '?' || holder.back() == ' ')) holder.pop_back();
         if (reason == EWOULDBLOCK) {
             error = "another copy of the game" + (holder.empty() ? "" : " (process " + holder + ")") +
                     " is using the data folder " + Path() + "; close it first";
             return false;
         }
-        DebugLog::Warning("The lock file " + file + " cannot be locked: " + std::strerror(reason));
-        return true;
+        error = "the lock file " + file + " cannot be locked (" + std::strerror(reason) + ")";
+        return false;
     }
     // Who holds it, for the message a second copy shows. Written over the last holder's number
     // and cut after it: emptying the file first costs the file system a few milliseconds.
     std::string pid = std::to_string(getpid()) + "\n";
-    struct stat status {};
-    if (pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()) || fstat(fd, &status) != 0 ||
-        (status.st_size != static_cast<off_t>(pid.size()) && ftruncate(fd, static_cast<off_t>(pid.size())) != 0))
+    if (writable && (pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()) || fstat(fd, &status) != 0 ||
+                     (status.st_size != static_cast<off_t>(pid.size()) && ftruncate(fd, static_cast<off_t>(pid.size())) != 0)))
         DebugLog::Warning("The lock file " + file + " cannot be written");
     held = fd;
     return true;

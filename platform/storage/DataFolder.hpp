@@ -16,9 +16,15 @@ public:
     // folder cannot be made (no fallback then; the program refuses to start).
     static bool Prepare(std::string& error);
     // Takes the folder for this process (an flock on LockFileName, released when the process
-    // ends): false with `error` set when another running copy of the game holds it. A folder
-    // where no lock file can be made (read-only) is not locked: nothing can be written there.
+    // ends): false with `error` set when another running copy of the game holds it, or when the
+    // lock file cannot be opened or locked (a link, a folder or a pipe in its place, another
+    // user's file that cannot be read). A read-only folder with no lock file in it is not
+    // locked: nothing can be written there.
     static bool Lock(std::string& error);
+    // After the folder was removed under the running game and made anew: takes the lock of the
+    // new folder when the one held is gone with the old. False when it cannot (another copy
+    // holds it now); true when this process holds no lock at all.
+    static bool Relock();
     static constexpr const char* LockFileName = "velmora.lock";
 };
 

@@ -118,7 +118,10 @@ SqlitePreferences::SqlitePreferences(std::string path) : _path(std::move(path)) 
         Notice(NoticeJournalDamaged);
     }
     int rc = OpenEitherWay(false);
-    if (rc == SQLITE_OK) return;
+    if (rc == SQLITE_OK) {
+        NoteFile();
+        return;
+    }
 
     if (IsDamage(rc) && _db != nullptr) {
         Salvage();
@@ -129,6 +132,7 @@ SqlitePreferences::SqlitePreferences(std::string path) : _path(std::move(path)) 
                             " and started afresh with the " + std::to_string(_values.size()) +
                             " values that could still be read");
             Notice(NoticeDamaged);
+            NoteFile();
             for (const auto& entry : _values) _changed.insert(entry.first);
             Flush();
             return;
@@ -138,7 +142,8 @@ SqlitePreferences::SqlitePreferences(std::string path) : _path(std::move(path)) 
         Close();
         DebugLog::Error("Preferences database " + _path + " is damaged and cannot be replaced; running without it");
         Notice(NoticeDamaged);
-        Notice(NoticeCannotSave);
+        _failingNotice = NoticeUnreadable;  // nothing is saved in this run
+        Notice(_failingNotice);
         _toldFailing = true;
         return;
     }
@@ -163,7 +168,8 @@ SqlitePreferences::SqlitePreferences(std::string path) : _path(std::move(path)) 
         DebugLog::Error("Preferences database " + _path + " cannot be written; read it read-only" +
                         (folderReadOnly ? " (the folder or file is read-only)" : "; saves are tried again"));
         _retry = true;
-        Notice(folderReadOnly ? NoticeReadOnly : NoticeCannotSave);
+        _failingNotice = folderReadOnly ? NoticeReadOnly : NoticeCannotSave;
+        Notice(_failingNotice);
         _toldFailing = true;
         return;
     }
@@ -172,7 +178,8 @@ SqlitePreferences::SqlitePreferences(std::string path) : _path(std::move(path)) 
     _fullSizes.clear();
     // A file that could not be read is kept from any write in this run: the next start reads it.
     DebugLog::Error("Preferences database " + _path + " cannot be read; running without it and not saving");
-    Notice(NoticeCannotSave);
+    _failingNotice = NoticeUnreadable;
+    Notice(_failingNotice);
     _toldFailing = true;
 }
 
@@ -434,6 +441,7 @@ bool SqlitePreferences::ReopenForWriting() {
     }
     if (rc == SQLITE_OK) {
         _retry = false;
+        NoteFile();
         DebugLog::Log("Preferences database " + _path + " can be written again");
         return true;
     }
@@ -483,10 +491,55 @@ void SqlitePreferences::DeleteKey(std::string_view key) {
     _changed.emplace(key);
 }
 
+void SqlitePreferences::NoteFile() {
+    struct stat st {};
+    if (stat(_path.c_str(), &st) != 0) return;
+    _device = st.st_dev;
+    _inode = st.st_ino;
+}
+
+bool SqlitePreferences::FileStillOurs() const {
+    struct stat st {};
+    return stat(_path.c_str(), &st) == 0 && st.st_dev == _device && st.st_ino == _inode;
+}
+
+bool SqlitePreferences::Remake() {
+    const std::filesystem::path folder = std::filesystem::path(_path).parent_path();
+    const bool replaced = FileExists(_path);
+    DebugLog::Error("Preferences database " + _path + (replaced ? " was replaced" : " was removed") +
+                    " while the game ran; the whole store is written anew");
+    Close();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    // What stands in the place of ours is not written over unseen.
+    std::string aside;
+    if (replaced && !MoveAside(false, aside)) return false;
+    if (!DataFolder::Relock()) return false;
+    if (Open(false, false, false) != SQLITE_OK) {
+        Close();
+        if (Open(false, false, true) != SQLITE_OK) {
+            Close();
+            _retry = true;
+            return false;
+        }
+    }
+    NoteFile();
+    for (const auto& entry : _values) _changed.insert(entry.first);
+    _remade = true;  // told once the store is in the new file
+    return true;
+}
+
 bool SqlitePreferences::Flush() {
+    // A data folder removed (or a file replaced) under a running game would take every save
+    // into a file nobody finds again.
+    if (_db != nullptr && !_readOnly && !FileStillOurs() && !Remake()) {
+        Notice(_failingNotice);
+        _toldFailing = true;
+        return Fail("flush");
+    }
     if (_db == nullptr || _readOnly) {
         if (!_retry || !ReopenForWriting()) {
-            if (!_toldFailing) Notice(NoticeCannotSave);
+            Notice(_failingNotice);
             _toldFailing = true;
             return Fail("flush");
         }
@@ -517,13 +570,16 @@ bool SqlitePreferences::Flush() {
     if (!ok) {
         // Nothing of this flush is kept; the changes stay pending for the next one.
         if (sqlite3_get_autocommit(_db) == 0) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (!_toldFailing) Notice(NoticeCannotSave);
+        Notice(_failingNotice);
         _toldFailing = true;
         return false;
     }
     _changed.clear();
+    if (_remade && !_toldRemade) Notice(NoticeFolderRemade);
+    _toldRemade = _toldRemade || _remade;
     if (_toldFailing) {
         _toldFailing = false;
+        _failingNotice = NoticeCannotSave;
         Notice(NoticeSavingAgain);
     }
     return true;

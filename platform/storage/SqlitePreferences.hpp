@@ -10,6 +10,8 @@
 // writing (a full disk, a read-only folder, no permission, a lock) is read read-only, never
 // moved: the game plays on in memory and each Flush tries to write it again. Saves held in a
 // damaged WAL are found before SQLite drops them, and a copy of the file and its WAL is kept.
+#include <sys/types.h>
+
 #include <map>
 #include <set>
 #include <string>
@@ -27,7 +29,9 @@ class SqlitePreferences final : public IPreferences {
 public:
     static constexpr std::string_view FileName = "prefs.sqlite3";
     // The comment-line texts of TakeNotices.
-    static constexpr std::string_view NoticeCannotSave = "%SavesFailing%";
+    static constexpr std::string_view NoticeCannotSave = NoticeSavesFailing;
+    static constexpr std::string_view NoticeUnreadable = "%SavesUnreadable%";
+    static constexpr std::string_view NoticeFolderRemade = "%SavesFolderRemade%";
     static constexpr std::string_view NoticeReadOnly = "%SavesReadOnly%";
     static constexpr std::string_view NoticeSavingAgain = "%SavesResumed%";
     static constexpr std::string_view NoticeDamaged = "%SavesDamaged%";
@@ -92,7 +96,17 @@ private:
     bool _readOnly = false;     // _db is a read-only connection
     bool _immutable = false;    // the next Open reads the file alone, as a file nobody writes
     bool _retry = false;        // not writable now; open it again at the next flush
-    bool _toldFailing = false;  // the player knows that saves fail
+    bool _toldFailing = false;  // saves fail: each failed flush tells it again (the game spaces the tellings)
+    std::string_view _failingNotice = NoticeCannotSave;  // what a failed flush tells
+    bool _remade = false;      // the file was made anew in this run
+    bool _toldRemade = false;  // and the player was told
+    // The file the connection has open, to notice it removed or replaced under the game.
+    dev_t _device = 0;
+    ino_t _inode = 0;
+    void NoteFile();
+    bool FileStillOurs() const;
+    // The file (and its folder) went away: make them anew and write every value into them.
+    bool Remake();
     std::map<std::string, Value, std::less<>> _values;
     std::map<std::string, size_t, std::less<>> _fullSizes;  // values read only in part: their size
     std::set<std::string, std::less<>> _changed;  // keys set or deleted since the last flush

@@ -68,8 +68,8 @@ TEST_F(CloudMachinesTest, SaveOnOneMachineLoadOnAnother) {
                   "back\n",
                   "--clock 2026-06-02T09:00:00Z " + Cloud()),
               "Деньги\t0\n"
-              "screen\\tpicker\\tChoose a saved game\n"
-              "slot\\t0\\tVL\\tSaved game at 6/1/2026 12:00:01 PM\\t00:00:01\\t6/1/2026 12:00:01 PM\n"
+              "screen\tpicker\tChoose a saved game\n"
+              "slot\t0\tVL\tSaved game at 6/1/2026 12:00:01 PM\t00:00:01\t6/1/2026 12:00:01 PM\n"
               "Engine.Comment\t[505050]Loaded from the cloud. Welcome back to the office.[-]\n"
               "Деньги\t424242\n"
               "Кликер\t77\n");
@@ -103,10 +103,10 @@ TEST_F(CloudMachinesTest, PickerDeleteAndClose) {
                   "call Engine.CloudLoad\nadvance 0.2\nservices delete 0\nservices list\nservices close\nadvance 0.2\n"
                   "label Engine.Comment\nservices list\n",
                   Cloud()),
-              "screen\\tpicker\\tChoose a saved game\n"
-              "empty\\tNo saved games in the cloud yet.\n"
+              "screen\tpicker\tChoose a saved game\n"
+              "empty\tNo saved games in the cloud yet.\n"
               "Engine.Comment\t[505050]Cancelled. The papers stay where they were.[-]\n"
-              "screen\\tnone\n");
+              "screen\tnone\n");
     EXPECT_FALSE(fs::exists(Root / "synced" / "VL"));
 }
 

@@ -112,6 +112,74 @@ TEST_F(DataFolderHostTest, FullDiskKeepsTheSaveFileAndSaysOnceThatProgressIsNotS
     EXPECT_FALSE(fs::exists(Data / "prefs.sqlite3.corrupt"));
 }
 
+// Saves fail for a whole play: the comment line says so again once a minute, not at every
+// autosave, and not only once (a tap's comment covers it at once).
+TEST_F(DataFolderHostTest, SavesThatKeepFailingAreToldAgainOnceAMinute) {
+    ASSERT_EQ(Run("set Деньги 42\npause\n", Data), 0);
+    ASSERT_EQ(Run("advance 0.1\npause\nresume\nlabel Engine.Comment\npress ActionButton.Theft\n"
+                  "advance 31\nlabel Engine.Comment\nadvance 30\nlabel Engine.Comment\n",
+                  Data, true),
+              0);
+    const std::string failing = "[505050]Progress cannot be saved right now. Play on: it is saved as soon as it can be.[-]";
+    std::istringstream lines(Out);
+    std::string atPause, atFirstAutosave, aMinuteOn;
+    std::getline(lines, atPause);
+    std::getline(lines, atFirstAutosave);
+    std::getline(lines, aMinuteOn);
+    EXPECT_EQ(atPause, "Engine.Comment\t" + failing);
+    EXPECT_NE(atFirstAutosave, "Engine.Comment\t" + failing) << "told again after 30 s";
+    EXPECT_EQ(aMinuteOn, "Engine.Comment\t" + failing);
+}
+
+// The data folder removed while the game runs: the next save makes it anew with the whole
+// profile in it, and the player is told once.
+TEST_F(DataFolderHostTest, DataFolderRemovedWhilePlayingIsMadeAnewWithTheWholeProfile) {
+    int in[2], out[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t host = fork();
+    if (host == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        close(in[1]);
+        close(out[0]);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(VELMORA_BINARY, VELMORA_BINARY, "--headless", "--script", "-", "--data-dir", Data.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    FILE* commands = fdopen(in[1], "w");
+    FILE* answers = fdopen(out[0], "r");
+    std::string taps;
+    for (int i = 0; i < 5; ++i) taps += "key Space\n";
+    std::fputs(("advance 0.1\n" + taps + "pause\nresume\nprofile Украдено\n").c_str(), commands);
+    std::fflush(commands);
+    char line[4096];
+    ASSERT_NE(std::fgets(line, sizeof line, answers), nullptr);
+    EXPECT_STREQ(line, "Украдено\t5000\n");
+    fs::remove_all(Data);
+    taps.resize(taps.size() / 5 * 4);
+    std::fputs((taps + "pause\nlabel Engine.Comment\nresume\nkey Space\npause\nlabel Engine.Comment\n").c_str(),
+               commands);
+    std::fclose(commands);
+    std::string rest;
+    while (std::fgets(line, sizeof line, answers) != nullptr) rest += line;
+    std::fclose(answers);
+    int status = 0;
+    waitpid(host, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << rest;
+    const std::string told =
+        "Engine.Comment\t[505050]The data folder was removed while you played. It is made anew, and all your progress is "
+        "saved in it.[-]\n";
+    EXPECT_TRUE(rest.starts_with(told)) << rest;
+    EXPECT_EQ(rest.find(told, told.size()), std::string::npos) << "told more than once: " << rest;
+    ASSERT_EQ(Run("profile Украдено\n", Data), 0);
+    EXPECT_EQ(Out, "Украдено\t10000\n");
+}
+
 TEST_F(DataFolderHostTest, DamagedSaveFileIsToldAndWhatReadsPlaysOn) {
     ASSERT_EQ(Run("set Деньги 777\npause\n", Data), 0);
     const std::string file = (Data / "prefs.sqlite3").string();
@@ -133,8 +201,8 @@ TEST_F(DataFolderHostTest, DamagedSaveFileIsToldAndWhatReadsPlaysOn) {
               "Engine.Comment\t[505050]The save file was damaged. What could be read is kept; the file is set "
               "aside.[-]\n");
     EXPECT_TRUE(fs::exists(file + ".corrupt"));
-    // Told in the log file too, without --verbose.
-    EXPECT_NE(Read(Data / "Log.txt").find("Error: Preferences database " + file + " was damaged; moved to"), std::string::npos);
+    // Told in the debug file too, without --verbose.
+    EXPECT_NE(Read(Data / "Debug.txt").find("Error: Preferences database " + file + " was damaged; moved to"), std::string::npos);
     // Said once: the next start has nothing to tell.
     ASSERT_EQ(Run("advance 0.1\nprofile Деньги\nlabel Engine.Comment\n", Data), 0);
     EXPECT_EQ(Out.find("damaged"), std::string::npos) << Out;

@@ -1,4 +1,4 @@
-// The debug log's warnings and errors in the log file: info lines stay out, a long line is cut,
+// The debug log's warnings and errors in its own file: info lines stay out, a long line is cut,
 // a file past its size starts afresh.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "velmora-debuglog-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         Folder = pattern;
-        File = (Folder / "Log.txt").string();
+        File = (Folder / DebugLog::FileName).string();
         DebugLog::SetEcho(false);
         DebugLog::SetFile(File);
     }

@@ -269,7 +269,7 @@ TEST_F(AdManagerTest, AFailedStepWarnsLeavesFetchedUnsetAndIsNotRetried) {
         SCOPED_TRACE(row.initError);
         RemoteConfigService::Reset();
         Manager->HandleFetchCompleted();
-        RemoteConfigService::SetSettings({1.0, row.initError, row.signInError});
+        RemoteConfigService::SetSettings({1.0, row.initError, row.signInError, size_t{1} << 20});
         ClearLines();
         AdManager::FetchConfigs();
         Run(3);

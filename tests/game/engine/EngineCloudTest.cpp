@@ -58,6 +58,23 @@ TEST_F(EngineCloudTest, SaveThenLoadBringsTheProfileBack) {
     EXPECT_NE(Controller().Balance->GetText().find("12"), std::string::npos);
 }
 
+// The creation time is made whole before it is taken from now, so a fraction of a second counts.
+TEST_F(EngineCloudTest, PlayedTimeTakesTheWholeCreationTimeFromNow) {
+    struct Row {
+        const char* Ago;
+        int64_t Played;
+    };
+    for (const Row row : {Row{"3600", 3600}, Row{"3600.5", 3601}, Row{"3600.9", 3601}, Row{"0.5", 1}}) {
+        SCOPED_TRACE(row.Ago);
+        Profile::Set(Data::StartTime, Decimal(TimeHelper::TimeSecondsUtc()) - Decimal::Parse(row.Ago));
+        Controller().CloudSave();
+        Frames(5);
+        auto slot = Slots().Resolve("VL");
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(slot->PlayedSeconds, row.Played);
+    }
+}
+
 // One load a day, counted from the last load on this device; a profile never loaded passes.
 TEST_F(EngineCloudTest, LoadSpacingIsADay) {
     Controller().CloudSave();

@@ -1,4 +1,5 @@
-// One log line stays bounded whatever outside text it quotes (a 100 MB damaged profile).
+// The game log writes its messages whole up to the file's size limit, and a line quoting outside
+// text stays bounded (a 100 MB damaged profile is quoted shortened).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,17 +16,25 @@ namespace {
 
 class LogLineCapTest : public StateFixture {};
 
-TEST_F(LogLineCapTest, ALongMessageIsCutAtAWholeCharacterAndSaysHowMuchWasLeftOut) {
-    // 4063 ASCII bytes, then a two-byte letter across the cut, then 10000 more bytes.
-    const std::string message = std::string(4063, 'a') + "ж" + std::string(10000, 'b');
-    GameLog::Write(message);
-    std::ifstream in(LogPath, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string expected = std::string(4063, 'a') + "... (10002 more bytes)\n";
-    EXPECT_TRUE(text.str().ends_with("] " + expected)) << text.str().size();
-    ASSERT_FALSE(DebugLines.empty());
-    EXPECT_TRUE(DebugLines.back() + "\n" == expected) << DebugLines.back().size();
+// A message goes into the file whole, however long, up to what the file holds before it starts
+// afresh; past that it is cut at a whole character, saying how much was left out.
+TEST_F(LogLineCapTest, AMessageIsWrittenWholeUpToTheFilesSizeLimit) {
+    const auto lastLine = [&] {
+        std::ifstream in(LogPath, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string all = text.str();
+        const size_t start = all.rfind("] ", all.size() - 1);
+        return start == std::string::npos ? all : all.substr(start + 2);
+    };
+    const std::string long14k = std::string(4063, 'a') + "ж" + std::string(10000, 'b');
+    GameLog::Write(long14k);
+    EXPECT_EQ(lastLine(), long14k + "\n");
+    std::filesystem::remove(LogPath);
+    // 1048544 bytes are kept (the note takes the last 32): the two-byte letter across that cut goes.
+    const std::string huge = std::string(1048543, 'a') + "ж" + std::string(100, 'b');
+    GameLog::Write(huge);
+    EXPECT_EQ(lastLine(), std::string(1048543, 'a') + "... (102 more bytes)\n");
     EXPECT_EQ(DebugLog::CapLine("short"), "short");
     EXPECT_EQ(DebugLog::CapLine(std::string(70000, 'c')).size(), DebugLog::MaxLineBytes - 32 + 21);  // "... (4496 more bytes)"
 }
@@ -36,7 +45,7 @@ TEST_F(LogLineCapTest, AHugeDamagedProfileWritesNoHugeLine) {
     Prefs.SetString("VL", huge);
     Profile::Load();
     for (const auto& line : DebugLines) EXPECT_LE(line.size(), DebugLog::MaxLineBytes);
-    EXPECT_LE(std::filesystem::file_size(LogPath), 2 * GameLog::MaxLineBytes);
+    EXPECT_LE(std::filesystem::file_size(LogPath), 8192u);
 }
 
 }  // namespace

@@ -4,22 +4,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <regex>
 #include <string>
 
+#include "game/engine/AwayReport.hpp"
 #include "game/engine/Engine.hpp"
+#include "game/services/GamesServicesClient.hpp"
 #include "game/ui/KeyboardControls.hpp"
+#include "platform/ads/AdDisplay.hpp"
+#include "platform/services/LocalGameServices.hpp"
 #include "platform/widgets/Collider.hpp"
 #include "platform/widgets/Label.hpp"
-#include "tests/game/GameFixture.hpp"
+#include "tests/game/services/ServicesFixture.hpp"
 
 namespace velmora::testing {
 namespace {
 
-class KeyboardControlsTest : public GameFixture {
+class KeyboardControlsTest : public ServicesFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
+        ServicesFixture::SetUp();
         LoadGameScene();
         Frames(2);
     }
@@ -136,6 +141,71 @@ TEST_F(KeyboardControlsTest, TheSamePointGuardSaysOnceToMoveThePointer) {
     EXPECT_GT(clicked, counted);
     Press("Space", 0.2);
     EXPECT_GT(Profile::Get(Data::Украдено), clicked);
+}
+
+// A screen over the game holds the keys: while it is up no key reaches the game behind it (no
+// tap, no page, no quit question), Escape answers the screen as its close button would, and
+// once it is gone the keys play again.
+TEST_F(KeyboardControlsTest, AScreenOverTheGameHoldsTheKeysAndEscapeClosesIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        std::function<bool()> up;
+        bool escapeCloses;  // false: Escape leaves it up (it cannot be closed yet)
+    };
+    AdDisplay& ads = AdDisplay::Instance();
+    auto present = [&](bool rewarded, double length) {
+        ads.Close(true);
+        AdDisplay::Ad ad;
+        ad.Network = "Test";
+        ad.Rewarded = rewarded;
+        ad.Length = length;
+        ASSERT_TRUE(ads.Present(ad));
+    };
+    const Case cases[] = {
+        {"a video with its close button", [&] { present(true, 30); }, [&] { return ads.Showing(); }, true},
+        {"an interstitial counting down", [&] { present(false, 30); }, [&] { return ads.Showing(); }, false},
+        {"an interstitial at its end", [&] { present(false, 0.1); }, [&] { return ads.Showing(); }, true},
+        {"the away report",
+         [&] {
+             AwayFigures figures;
+             figures.From = TimeHelper::TimeSecondsUtc() - 7200;
+             figures.To = TimeHelper::TimeSecondsUtc();
+             Get<AwayReport>("AwayReport").Report(figures);
+         },
+         [&] { return World->Find("AwayPanel")->ActiveSelf(); }, true},
+        {"the cloud slot picker",
+         [&] {
+             Game().CloudSave();
+             Frames(5);
+             Game().CloudLoad();
+         },
+         [&] { return Services->Shown() != LocalGameServices::Screen::None; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GamesServicesClient::Reset();  // its handlers are the last scene's Engine's
+        LoadGameScene();
+        Advance(12);  // the banner has come and the bottom has settled
+        c.raise();
+        Advance(0.5);
+        ASSERT_TRUE(c.up());
+        const Decimal stolen = Profile::Get(Data::Украдено);
+        for (const char* key : {"Space", "Return", "Right", "3", "Backspace"}) {
+            Press(key);
+            EXPECT_TRUE(c.up()) << key << " closed it";
+            EXPECT_EQ(Profile::Get(Data::Украдено), stolen) << key << " tapped behind it";
+            EXPECT_EQ(Game().PageShown(), 0) << key << " turned the page behind it";
+        }
+        Press("Escape");
+        EXPECT_EQ(c.up(), !c.escapeCloses);
+        EXPECT_FALSE(Asking()) << "Escape asked to quit over it";
+        EXPECT_FALSE(World->QuitRequested());
+        if (c.up()) continue;
+        Press("Space", 0.2);
+        EXPECT_GT(Profile::Get(Data::Украдено), stolen) << "the keys do not play once it is gone";
+    }
+    ads.Close(true);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(PreferencesFaultsTest, FullDiskAtStartKeepsTheFilePlaysOnAndSavesOnceTher
         return out.str();
     });
     EXPECT_EQ(seen,
-              "VL=an hour of play count=1500 notices= flush=0 notices=%SavesFailing% again=0 notices= "
+              "VL=an hour of play count=1500 notices= flush=0 notices=%SavesFailing% again=0 notices=%SavesFailing% "
               "room=1 notices=%SavesResumed%");
     EXPECT_EQ(Aside(), std::vector<std::string>{});
     SqlitePreferences reopened(Path);
@@ -156,7 +156,7 @@ TEST_F(PreferencesFaultsTest, ReadOnlyFolderIsReadAndNeverCalledDamaged) {
         return out.str();
     });
     if (seen == "unreachable") GTEST_SKIP() << "the temporary folder cannot be reached by another user";
-    EXPECT_EQ(seen, "VL=kept open=0 notices=%SavesReadOnly% flush=0 notices=");
+    EXPECT_EQ(seen, "VL=kept open=0 notices=%SavesReadOnly% flush=0 notices=%SavesReadOnly%");
     EXPECT_EQ(Aside(), std::vector<std::string>{});
     fs::permissions(Folder, fs::perms::owner_all, fs::perm_options::add);
     fs::permissions(Path, fs::perms::owner_write, fs::perm_options::add);
@@ -182,7 +182,8 @@ TEST_F(PreferencesFaultsTest, FileThatCannotBeReadIsNeverWrittenOver) {
         return out.str();
     });
     if (seen == "unreachable") GTEST_SKIP() << "the temporary folder cannot be reached by another user";
-    EXPECT_EQ(seen, "VL=- notices=%SavesFailing% flush=0 notices=");
+    // Nothing is saved in this run, and the player is told so, not that it is saved later.
+    EXPECT_EQ(seen, "VL=- notices=%SavesUnreadable% flush=0 notices=%SavesUnreadable%");
     EXPECT_EQ(Aside(), std::vector<std::string>{});
     fs::permissions(Path, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(SqlitePreferences(Path).GetString("VL"), "the real profile");
