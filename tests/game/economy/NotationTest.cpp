@@ -35,6 +35,7 @@ TEST_F(NotationTest, ThreeNotationsOnTheSameAmountsInBothLanguages) {
     const char* max = "79228162514264337593543950335";
     const Case cases[] = {
         {"999", Notation::Classic, "English", "999", "999"},
+        {"1000", Notation::Classic, "English", "1k", "1.000"},
         {"1234", Notation::Classic, "English", "1.2k", "1.234"},
         {"1234567", Notation::Classic, "Russian", "1.2kk", "1.234.567"},
         {"1000000000000", Notation::Classic, "English", "1kkkk", "1.000.000.000.000"},
@@ -42,6 +43,7 @@ TEST_F(NotationTest, ThreeNotationsOnTheSameAmountsInBothLanguages) {
         {"-1500", Notation::Classic, "English", "-1.5k", "-1.500"},
 
         {"999", Notation::ShortNames, "English", "999", "999"},
+        {"1000", Notation::ShortNames, "English", "1 K", "1 K"},
         {"1234", Notation::ShortNames, "English", "1.2 K", "1.23 K"},
         {"1234567", Notation::ShortNames, "English", "1.2 M", "1.23 M"},
         {"12345678", Notation::ShortNames, "English", "12.3 M", "12.35 M"},
@@ -49,6 +51,7 @@ TEST_F(NotationTest, ThreeNotationsOnTheSameAmountsInBothLanguages) {
         {max, Notation::ShortNames, "English", "79.2 Oc", "79.23 Oc"},
         {"-1500", Notation::ShortNames, "English", "-1.5 K", "-1.5 K"},
         {"999", Notation::ShortNames, "Russian", "999", "999"},
+        {"1000", Notation::ShortNames, "Russian", "1 тыс.", "1 тыс."},
         {"1234", Notation::ShortNames, "Russian", "1,2 тыс.", "1,23 тыс."},
         {"1234567", Notation::ShortNames, "Russian", "1,2 млн", "1,23 млн"},
         {"12345678", Notation::ShortNames, "Russian", "12,3 млн", "12,35 млн"},
@@ -57,6 +60,7 @@ TEST_F(NotationTest, ThreeNotationsOnTheSameAmountsInBothLanguages) {
         {"-1500", Notation::ShortNames, "Russian", "-1,5 тыс.", "-1,5 тыс."},
 
         {"999", Notation::Scientific, "English", "999", "999"},
+        {"1000", Notation::Scientific, "English", "1.00e3", "1.0000e3"},
         {"1234", Notation::Scientific, "English", "1.20e3", "1.2340e3"},
         {"1234567", Notation::Scientific, "Russian", "1.20e6", "1.2346e6"},
         {"12345678", Notation::Scientific, "English", "1.23e7", "1.2346e7"},

@@ -78,6 +78,24 @@ TEST_F(AwayReportTest, TwoHoursAwayShowTheOfflineStepsFigures) {
     EXPECT_FALSE(Shown());
 }
 
+// The report lists the racket as ready from the second RacketReady says so: once more than its
+// 14400 s wait have passed since the last one.
+TEST_F(AwayReportTest, TheRacketIsListedReadyFromTheSecondItIsReady) {
+    struct Case {
+        int64_t SinceRacket;
+        bool Ready;
+    };
+    for (const Case c : {Case{14400, false}, Case{14401, true}}) {
+        SCOPED_TRACE(c.SinceRacket);
+        SaveProfileAgo(7200, {{Data::Украдено, 2000000000}, {Data::Рэкет, Now() - c.SinceRacket}});
+        Load(AwayScene);
+        ASSERT_TRUE(Shown());
+        EXPECT_EQ(Engine::CalcRacketTimeout(), 14400);
+        EXPECT_EQ(Engine::RacketReady(), c.Ready);
+        EXPECT_EQ(LabelText("Ready"), c.Ready ? "Ready: the racket" : "");
+    }
+}
+
 TEST_F(AwayReportTest, OnlyAnAbsenceOfMoreThanAMinuteAtStartOrOnResume) {
     SaveProfileAgo(60, {{Data::Инфляция, 3}});
     Load(AwayScene);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "platform/scene/Dispatch.hpp"
 #include "platform/widgets/Label.hpp"
@@ -157,6 +158,22 @@ TEST_F(EngineCloudTest, FailuresShowTheirComment) {
     Services->CloseScreen();
     Frames(2);
     EXPECT_TRUE(CommentHas("%Cancelled%"));
+
+    // The slot's copy is damaged after the slot was opened and before it is read: the player is
+    // told, not handed an empty slot.
+    Controller().CloudSave();
+    Frames(5);
+    const auto saved = Slots().Resolve("VL");
+    ASSERT_TRUE(saved);
+    Profile::Set(Data::Деньги, 321);
+    Controller().CloudLoad();
+    ASSERT_TRUE(Services->PickSlot(0));
+    Frames(1);  // the slot is open; its read comes on the next frame
+    std::ofstream(saved->Path, std::ios::binary | std::ios::trunc) << "damaged";
+    Frames(4);
+    EXPECT_EQ(Label::StripTags(Comment()), Format(Text("%GameServicesError%"), {"status = InternalError"}));
+    EXPECT_EQ(Profile::Get(Data::Деньги), 321);
+    EXPECT_FALSE(GamesServicesClient::Busy());
 }
 
 }  // namespace

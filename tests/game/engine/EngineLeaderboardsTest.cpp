@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <set>
 #include <thread>
 
 #include "platform/widgets/Label.hpp"
@@ -87,22 +88,59 @@ protected:
         Controller().GameServicesLeaderboard();
         Advance(1);
     }
+    // The press and a second of frames with the device clock held at `at`, so the checks run
+    // 0.5 s later see that very time.
+    void LeaderboardAt(DateTime at) {
+        Controller().GameServicesLeaderboard();
+        for (int i = 0; i < 30; ++i) {
+            Clock.SetUtc(at);
+            World->Frame(Frame);
+        }
+    }
     void Achievements() {
         Controller().GameServicesAchievements();
         Advance(1);
     }
 };
 
-TEST_F(EngineLeaderboardsTest, NoAchievementEarnedOpensTheScreen) {
-    Profile::Set(Data::CorruptionDefeated, 999);
-    Achievements();
-    EXPECT_TRUE(Unlocked().empty());
-    EXPECT_EQ(Services->Shown(), Screen::Achievements);
-    EXPECT_EQ(Comment(), Text("%Соединено%"));
-    Profile::Set(Data::CorruptionDefeated, 1000);
-    Achievements();
-    EXPECT_EQ(Unlocked().size(), 1u);
-    EXPECT_TRUE(Unlocked().contains("achievement_anticorruption"));
+// Each achievement by its own counter alone, in the order of reporting: one short of its
+// threshold earns nothing more (and the screen still opens), the threshold earns it and no other.
+TEST_F(EngineLeaderboardsTest, EachAchievementIsEarnedByItsOwnCounterFromItsThreshold) {
+    struct Case {
+        Data Counter;
+        int Threshold;
+        const char* Id;
+    };
+    const Case cases[] = {
+        {Data::CorruptionDefeated, 1000, "achievement_anticorruption"},
+        {Data::Фондовый_рынок_уровень, 5, "achievement_trader"},
+        {Data::Борьба_с_нелегалами, 120, "achievement_gastarbeiter"},
+        {Data::Строительство_резиденций, 40, "achievement_nobleman"},
+        {Data::Поставки_вооружений, 40, "achievement_lord"},
+        {Data::Поднять_Россию_с_колен, 10, "achievement_emperor"},
+        {Data::RacketPerformed, 30, "achievement_gangster"},
+    };
+    auto unlocked = [this] {
+        std::set<std::string> ids;
+        for (const auto& [id, when] : Unlocked()) ids.insert(id);
+        return ids;
+    };
+    std::set<std::string> expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Id);
+        Profile::SetProfileData({});
+        Profile::Set(c.Counter, c.Threshold - 1);
+        Achievements();
+        EXPECT_EQ(unlocked(), expected);
+        EXPECT_EQ(Services->Shown(), Screen::Achievements);
+        EXPECT_EQ(Comment(), Text("%Соединено%"));
+        Services->CloseScreen();
+        Profile::Set(c.Counter, c.Threshold);
+        Achievements();
+        expected.insert(c.Id);
+        EXPECT_EQ(unlocked(), expected);
+        Services->CloseScreen();
+    }
 }
 
 TEST_F(EngineLeaderboardsTest, ThirdAchievementFailingStopsTheList) {
@@ -160,7 +198,8 @@ TEST_F(EngineLeaderboardsTest, ScoreFailureEndsTheChain) {
 }
 
 // The mask triples the theft and the boost and the party each double the kickbacks; the scores
-// leave them out, so they come out the same with or without them.
+// leave them out, so they come out the same with or without them. A bonus that ends at the very
+// second of the check no longer runs: nothing is taken out of the scores.
 TEST_F(EngineLeaderboardsTest, BonusesAreLeftOutOfTheScores) {
     Profile::Set(Data::Борьба_с_нелегалами, 7);
     Profile::Set(Data::Строительство_резиденций, 3);
@@ -170,17 +209,22 @@ TEST_F(EngineLeaderboardsTest, BonusesAreLeftOutOfTheScores) {
     ASSERT_EQ(plain.size(), 7u);
     EXPECT_NE(plain[3], "leaderboard_thief 0");
     EXPECT_NE(plain[4], "leaderboard_kickback 0");
-    const Decimal later(TimeHelper::TimeSecondsUtc() + 3600);
-    Profile::Set(Data::Mask, later);
-    Profile::Set(Data::Boost, later);
-    Profile::Set(Data::ChristmasTree, later);
-    Engine::UpdateCachedIncomes();
-    DebugLines.clear();
-    Leaderboard();
-    const auto bonus = Reports();
-    ASSERT_EQ(bonus.size(), 7u);
-    EXPECT_EQ(bonus[3], plain[3]);
-    EXPECT_EQ(bonus[4], plain[4]);
+    for (const int64_t endsIn : {3600, 0}) {
+        SCOPED_TRACE(endsIn);
+        Services->CloseScreen();
+        const DateTime at = Clock.UtcNow();
+        const Decimal end(TimeHelper::TimeSecondsUtc() + endsIn);
+        Profile::Set(Data::Mask, end);
+        Profile::Set(Data::Boost, end);
+        Profile::Set(Data::ChristmasTree, end);
+        Engine::UpdateCachedIncomes();
+        DebugLines.clear();
+        LeaderboardAt(at);
+        const auto bonus = Reports();
+        ASSERT_EQ(bonus.size(), 7u);
+        EXPECT_EQ(bonus[3], plain[3]);
+        EXPECT_EQ(bonus[4], plain[4]);
+    }
 }
 
 TEST_F(EngineLeaderboardsTest, TotalAboveTheLongRangeIsCapped) {
@@ -237,7 +281,8 @@ TEST_F(EngineLeaderboardsTest, DeclinedSignIn) {
 }
 
 // The device clock against the fake server's 2026-06-01 12:00:00: two days ahead is refused,
-// 23 hours ahead passes; with no server answering the device clock is its own reference.
+// exactly a day either way and 23 hours ahead pass; with no server answering the device clock is
+// its own reference.
 TEST_F(EngineLeaderboardsTest, ClockFarFromNetworkTimeIsRefused) {
     struct Case {
         int64_t AheadSeconds;
@@ -245,8 +290,8 @@ TEST_F(EngineLeaderboardsTest, ClockFarFromNetworkTimeIsRefused) {
         bool Refused;
     };
     const DateTime network(2026, 6, 1, 12, 0, 0);
-    for (const Case c : {Case{2 * 86400, true, true}, Case{23 * 3600, true, false}, Case{-2 * 86400, true, true},
-                         Case{2 * 86400, false, false}}) {
+    for (const Case c : {Case{2 * 86400, true, true}, Case{23 * 3600, true, false}, Case{86400, true, false},
+                         Case{-86400, true, false}, Case{-2 * 86400, true, true}, Case{2 * 86400, false, false}}) {
         SCOPED_TRACE(c.AheadSeconds);
         std::optional<FakeNtpServer> server;
         if (c.Server) {
@@ -258,13 +303,7 @@ TEST_F(EngineLeaderboardsTest, ClockFarFromNetworkTimeIsRefused) {
         Profile::SetProfileData({});
         Services->CloseScreen();
         DebugLines.clear();
-        // The clock is set just before the check runs (0.5 s after the press).
-        Controller().GameServicesLeaderboard();
-        Clock.SetUtc(network + TimeSpan::FromSeconds(c.AheadSeconds) - TimeSpan::FromSecondsDouble(0.5));
-        Advance(1);
-        if (!c.Server) {
-            // No server to ask: nothing was sent to a fake one, and the check passed.
-        }
+        LeaderboardAt(network + TimeSpan::FromSeconds(c.AheadSeconds));
         EXPECT_EQ(Comment() == Text("%Жулик%") + "\n(incorrect system date)", c.Refused) << Comment();
         EXPECT_EQ(Reports().empty(), c.Refused);
         Clock.SetUtc(network);

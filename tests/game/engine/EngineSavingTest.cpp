@@ -86,9 +86,16 @@ TEST_F(EngineSavingTest, ABackupAtEachStartAndOnceAnHourOfPlay) {
     EXPECT_EQ(backups[0].Time, start);
     EXPECT_EQ(Profile::DecodeStrict(backups[0].Text).at(Data::Деньги).String(), "5");
 
-    Advance(3599);
+    // Half-second frames add up to the hour exactly: the backup is due at 3600 s, not after.
+    auto play = [this](int halfSeconds) {
+        for (int i = 0; i < halfSeconds; ++i) {
+            Clock.Advance(TimeSpan::FromMilliseconds(500));
+            World->Frame(0.5);
+        }
+    };
+    play(7199);
     EXPECT_EQ(Profile::Backups().size(), 1u);
-    Advance(2);
+    play(1);
     backups = Profile::Backups();
     ASSERT_EQ(backups.size(), 2u);
     EXPECT_NEAR(backups[0].Time, Now(), 2);

@@ -88,6 +88,28 @@ TEST_F(SaveTransferTest, ExportThenImportGivesTheSameSaveByteForByte) {
     EXPECT_EQ(Journal.back(), "save");
 }
 
+// The export file is named for the local date, its month and day in two digits each.
+TEST_F(SaveTransferTest, TheExportFileIsNamedForTheLocalDate) {
+    struct Case {
+        DateTime Utc;
+        int OffsetHours;
+        const char* Name;
+    };
+    const Case cases[] = {
+        {DateTime(2026, 6, 1, 12, 0, 0), 0, "velmora-save-2026-06-01.txt"},
+        {DateTime(2026, 9, 9, 12, 0, 0), 0, "velmora-save-2026-09-09.txt"},
+        {DateTime(2026, 10, 10, 12, 0, 0), 0, "velmora-save-2026-10-10.txt"},
+        {DateTime(2026, 11, 30, 12, 0, 0), 0, "velmora-save-2026-11-30.txt"},
+        {DateTime(2026, 12, 31, 22, 0, 0), 3, "velmora-save-2027-01-01.txt"},  // already tomorrow here
+        {DateTime(2026, 1, 1, 1, 0, 0), -3, "velmora-save-2025-12-31.txt"},
+    };
+    for (const Case& c : cases) {
+        Clock.SetUtc(c.Utc);
+        Clock.SetOffset(TimeSpan::FromSeconds(c.OffsetHours * 3600));
+        EXPECT_EQ(Engine::ExportFileName(), c.Name);
+    }
+}
+
 TEST_F(SaveTransferTest, ATextThatDoesNotDecodeChangesNothingAndSaysWhy) {
     SaveProfileAgo(5, {{Data::Деньги, 77}});
     LoadGameScene();

@@ -14,13 +14,17 @@ protected:
     void SetUp() override {
         ServicesFixture::SetUp();
         EmptyScene();
-        GamesServicesClient::Error.Add([this](const std::string& e) { Events.push_back("Error: " + e); });
-        GamesServicesClient::GameSaved.Add([this] { Events.push_back("GameSaved"); });
+        GamesServicesClient::Error.Add([this](const std::string& e) { Note("Error: " + e); });
+        GamesServicesClient::GameSaved.Add([this] { Note("GameSaved"); });
         GamesServicesClient::GameLoaded.Add([this](const SavedGameMetadata& meta, const std::vector<uint8_t>& bytes) {
-            Events.push_back("GameLoaded: " + meta.Filename + " " + std::string(bytes.begin(), bytes.end()));
+            Note("GameLoaded: " + meta.Filename + " " + std::string(bytes.begin(), bytes.end()));
         });
-        GamesServicesClient::Cancelled.Add([this] { Events.push_back("Cancelled"); });
+        GamesServicesClient::Cancelled.Add([this] { Note("Cancelled"); });
     }
+
+    // Busy is already clear when an event is raised, so that its handler may start the next
+    // operation at once; an event that still finds it set says so.
+    void Note(const std::string& event) { Events.push_back(GamesServicesClient::Busy() ? event + " (while busy)" : event); }
 
     void Save(const std::string& text) {
         GamesServicesClient::SaveGame("VL", std::vector<uint8_t>(text.begin(), text.end()), TimeSpan::FromSeconds(300));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -148,6 +149,35 @@ TEST_F(WebClientTest, AnErrorStatusOrARefusedRedirectBringsNoBytes) {
     EXPECT_TRUE(byUrl.at(Server.Url("/to-file"))->Bytes.empty());
     EXPECT_FALSE(byUrl.at(Server.Url("/to-file"))->Error.empty());
     EXPECT_EQ(byUrl.at(Server.Url("/to-http"))->Text(), "arrived");
+}
+
+// The body against a limit of 1000 bytes, announced by a Content-Length and read to the end of
+// the connection without one: up to the limit it comes back whole, a byte more brings an error
+// and no bytes.
+TEST_F(WebClientTest, ABodyUpToTheLimitComesBackAndOneByteMoreIsRefused) {
+    struct Case {
+        size_t Size;
+        bool WithLength;
+        bool Refused;
+    };
+    const Case cases[] = {{999, true, false},  {1000, true, false},  {1001, true, true},
+                          {999, false, false}, {1000, false, false}, {1001, false, true}};
+    WebClient client(World);
+    auto path = [](const Case& c) { return "/" + std::to_string(c.Size) + (c.WithLength ? "-length" : "-to-the-end"); };
+    for (const Case& c : cases) {
+        Server.Set(path(c), LocalHttpServer::Reply{200, std::string(c.Size, 'x'), {}, c.WithLength, false});
+        client.Get(Server.Url(path(c)), WebOptions{1000, 30}, Keep);
+    }
+    for (int i = 0; i < 10 && Results.size() < std::size(cases); ++i) Settle();
+    ASSERT_EQ(Results.size(), std::size(cases));
+    std::map<std::string, const WebResponse*> byUrl;
+    for (const WebResponse& r : Results) byUrl[r.Url] = &r;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(path(c));
+        const WebResponse& r = *byUrl.at(Server.Url(path(c)));
+        EXPECT_EQ(r.Error, c.Refused ? "larger than 1000 bytes" : "");
+        EXPECT_EQ(r.Bytes.size(), c.Refused ? 0 : c.Size);
+    }
 }
 
 TEST_F(WebClientTest, AClientThatGoesStopsItsTransfersAndCallsNothingBack) {

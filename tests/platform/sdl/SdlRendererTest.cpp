@@ -483,6 +483,11 @@ TEST(TextLayout, BreaksAtSpacesCutsLongWordsAndKeepsColours) {
         EXPECT_LE(shrunk.Lines[0].Width, narrower);
         EXPECT_LT(shrunk.PixelSize, 20);
         EXPECT_GE(shrunk.PixelSize, 14);
+        // A word exactly as wide as its line fits it: the size asked for, on one line.
+        const TextRenderer::Layout& exact = texts.LayOut("Благотворительность", 20, whole.Lines[0].Width);
+        EXPECT_EQ(exact.PixelSize, 20);
+        ASSERT_EQ(exact.Lines.size(), 1u);
+        EXPECT_EQ(exact.Lines[0].Width, whole.Lines[0].Width);
         // Colours: the tag's segment and the plain one, on one line, in order.
         const TextRenderer::Layout& tagged = texts.LayOut("[ff0000]red[-] plain", 20, 0);
         ASSERT_EQ(tagged.Lines.size(), 1u);

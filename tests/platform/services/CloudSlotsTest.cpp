@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -118,6 +119,12 @@ TEST_F(CloudSlotsTest, DamagedAndForeignFilesAreSkippedWithALogLine) {
     endless.Machine = "jjjjjjjjjjjjjjjj";
     endless.PlayedSeconds = 922337203686;
     endless.Bytes = Bytes("endless");
+    // 65 bytes against the limit of 64, well within the room left for the metadata; with the
+    // longer played time it would win the slot if it were read.
+    SlotCopy oversized = *slots.Resolve("VL");
+    oversized.Machine = "kkkkkkkkkkkkkkkk";
+    oversized.PlayedSeconds = 20;
+    oversized.Bytes = std::vector<uint8_t>(65, 'o');
     const Case cases[] = {
         {"VL/notes.txt", "hello", "not a saved game"},
         {"VL/cccccccccccccccc.slot", "hello\n", "not a saved game"},
@@ -128,13 +135,20 @@ TEST_F(CloudSlotsTest, DamagedAndForeignFilesAreSkippedWithALogLine) {
         {"VL/hhhhhhhhhhhhhhhh.slot", std::string(64 + 16 * 1024 + 1, 'x'), "larger than the limit"},
         {"Other/iiiiiiiiiiiiiiii.slot", good, "belongs to the slot \"VL\""},
         {"VL/jjjjjjjjjjjjjjjj.slot", CloudSlots::Encode(endless), "played time out of range"},
+        {"VL/kkkkkkkkkkkkkkkk.slot", CloudSlots::Encode(oversized), "larger than the limit of 64 bytes"},
         {"stray.bin", "x", "not a saved game"},
     };
     for (const Case& c : cases) WriteRaw(Root / c.File, c.Content);
     const auto list = slots.List();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(Text(list[0]), "good");
-    for (const Case& c : cases) EXPECT_TRUE(Logged(c.Log)) << c.File;
+    // Each file's own line gives its own reason.
+    for (const Case& c : cases) {
+        const std::string path = (Root / c.File).string() + " skipped: ";
+        EXPECT_TRUE(std::any_of(Lines.begin(), Lines.end(), [&](const std::string& l) {
+            return l.find(path) != std::string::npos && l.find(c.Log) != std::string::npos;
+        })) << c.File;
+    }
 }
 
 TEST_F(CloudSlotsTest, OversizedWriteFailsAndKeepsThePreviousCopy) {
