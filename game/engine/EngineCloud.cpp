@@ -39,6 +39,8 @@ void Engine::CloudStart() {
     _cloudHandlers = {
         GamesServicesClient::GameSaved.Add([this] { ShowComment("%GameSaved%"); }),
         GamesServicesClient::GameLoaded.Add([this](const SavedGameMetadata&, const std::vector<uint8_t>& bytes) {
+            // The profile a load replaces is kept as a backup, as an import keeps it.
+            const std::string replaced = Profile::EncodeProfile();
             try {
                 Profile::Load(bytes);
             } catch (const std::exception& e) {
@@ -46,6 +48,7 @@ void Engine::CloudStart() {
                 DebugLog::Error(std::string("Cloud load: the slot does not hold a profile: ") + e.what());
                 return;
             }
+            Profile::KeepBackup(replaced);
             RefreshAfterLoad();
             ShowComment("%GameLoaded%");
             Profile::Set(Data::GameLoadTime, TimeHelper::TimeSecondsUtc());
