@@ -42,6 +42,8 @@ std::string DeviceDescription() {
 
 Engine::Engine() : _captchaKey(Md5::Encode("CaptchaKey")) {}
 
+Engine::~Engine() { CloudStop(); }
+
 void Engine::Awake() {
     DetectLanguage();
     Load();

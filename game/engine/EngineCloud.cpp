@@ -6,10 +6,8 @@
 #include <string>
 
 #include "game/services/GamesServicesClient.hpp"
-#include "game/shop/GameShop.hpp"
 #include "game/state/Profile.hpp"
 #include "game/state/TimeHelper.hpp"
-#include "game/ui/AudioPlayer.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/Localization.hpp"
 #include "platform/scene/SceneObject.hpp"
@@ -38,31 +36,39 @@ TimeSpan PlayedTime() {
 void Engine::CloudStart() {
     if (SaveGame != nullptr) SaveGame->SetActive(true);
     if (LoadGame != nullptr) LoadGame->SetActive(true);
-    GamesServicesClient::GameSaved.Add([this] { ShowComment("%GameSaved%"); });
-    GamesServicesClient::GameLoaded.Add([this](const SavedGameMetadata&, const std::vector<uint8_t>& bytes) {
-        // The profile a load replaces is kept as a backup, as an import keeps it.
-        const std::string replaced = Profile::EncodeProfile();
-        try {
-            Profile::Load(bytes);
-        } catch (const std::exception& e) {
-            // The local profile stays as it was; the player is told nothing.
-            DebugLog::Error(std::string("Cloud load: the slot does not hold a profile: ") + e.what());
-            return;
-        }
-        Profile::KeepBackup(replaced);
-        UpdateCachedIncomes();
-        UpdateState();
-        if (GameShop != nullptr) GameShop->UpdateView();
-        if (AudioPlayer != nullptr) AudioPlayer->PlaySpecial();
-        ShowComment("%GameLoaded%");
-        Profile::Set(Data::GameLoadTime, TimeHelper::TimeSecondsUtc());
-    });
-    GamesServicesClient::Error.Add([this](const std::string& error) {
-        std::string message = error;
-        if (message == "authenticated = false") message = CurrentLocalization().Get("%GameServicesUnavailable%");
-        ShowComment("%GameServicesError%", {message});
-    });
-    GamesServicesClient::Cancelled.Add([this] { ShowComment("%Cancelled%"); });
+    _cloudHandlers = {
+        GamesServicesClient::GameSaved.Add([this] { ShowComment("%GameSaved%"); }),
+        GamesServicesClient::GameLoaded.Add([this](const SavedGameMetadata&, const std::vector<uint8_t>& bytes) {
+            // The profile a load replaces is kept as a backup, as an import keeps it.
+            const std::string replaced = Profile::EncodeProfile();
+            try {
+                Profile::Load(bytes);
+            } catch (const std::exception& e) {
+                // The local profile stays as it was; the player is told nothing.
+                DebugLog::Error(std::string("Cloud load: the slot does not hold a profile: ") + e.what());
+                return;
+            }
+            Profile::KeepBackup(replaced);
+            RefreshAfterLoad();
+            ShowComment("%GameLoaded%");
+            Profile::Set(Data::GameLoadTime, TimeHelper::TimeSecondsUtc());
+        }),
+        GamesServicesClient::Error.Add([this](const std::string& error) {
+            std::string message = error;
+            if (message == "authenticated = false") message = CurrentLocalization().Get("%GameServicesUnavailable%");
+            ShowComment("%GameServicesError%", {message});
+        }),
+        GamesServicesClient::Cancelled.Add([this] { ShowComment("%Cancelled%"); }),
+    };
+}
+
+// The handlers hold this controller: they go with it, so no later answer reaches a gone one.
+void Engine::CloudStop() {
+    GamesServicesClient::GameSaved.Remove(_cloudHandlers[0]);
+    GamesServicesClient::GameLoaded.Remove(_cloudHandlers[1]);
+    GamesServicesClient::Error.Remove(_cloudHandlers[2]);
+    GamesServicesClient::Cancelled.Remove(_cloudHandlers[3]);
+    _cloudHandlers = {};
 }
 
 void Engine::CloudSave() {
