@@ -5,6 +5,7 @@
 #include "game/ui/GameButton.hpp"
 #include "platform/scene/FieldTable.hpp"
 #include "platform/scene/MethodTable.hpp"
+#include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneObject.hpp"
 
 namespace velmora {
@@ -19,6 +20,12 @@ void BulkSelector::Start() {
 }
 
 void BulkSelector::Update() {
+    // The controller may go before this does (a scene torn down object by object): after any
+    // change of the tree, look again that it is still there before reading it.
+    if (GetScene().TreeVersion() != _treeSeen) {
+        _treeSeen = GetScene().TreeVersion();
+        if (Engine != nullptr && GetScene().FindObjectOfType<velmora::Engine>() != Engine) Engine = nullptr;
+    }
     if (Panel == nullptr || Engine == nullptr) return;
     const auto page = static_cast<size_t>(Engine->PageShown());
     const bool shown = page < _tiles.size() && _tiles[page];

@@ -4,6 +4,7 @@
 // one chosen. It shows only while a page holding project tiles is shown. Its choices press
 // Select with their Params ("1", "10", "100", "Max"); the choice lasts for the run and ×1 is
 // where every start begins.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ public:
 
 private:
     std::vector<bool> _tiles;  // by page: it holds project tiles
+    uint64_t _treeSeen = 0;    // the scene's tree version when the controller was last looked for
 };
 
 }  // namespace velmora
