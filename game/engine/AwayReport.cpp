@@ -61,6 +61,16 @@ void AwayFigures::Finish() {
 
 void AwayReport::Report(const AwayFigures& f) {
     if (f.Seconds() <= MinimumSeconds) return;
+    _last = f;
+    Fill(f);
+    if (Panel != nullptr) Panel->SetActive(true);
+}
+
+void AwayReport::Refresh() {
+    if (_last) Fill(*_last);
+}
+
+void AwayReport::Fill(const AwayFigures& f) {
     Write(Away, "%AwayFor% {0}", {Engine::FormatTimer(Decimal(f.Seconds()))});
     Write(Kickbacks, "%AwayKickbacks% {0} %Рублей%", {Extensions::ToPriceLong(f.Kickbacks)});
     auto percent = [](int64_t points) { return std::to_string(points) + "%"; };
@@ -80,7 +90,6 @@ void AwayReport::Report(const AwayFigures& f) {
     add(ready, f.ForexReady, "%AwayForex%");
     Write(Ended, ended.empty() ? std::string() : "%AwayEnded% " + ended);
     Write(Ready, ready.empty() ? std::string() : "%AwayReady% " + ready);
-    if (Panel != nullptr) Panel->SetActive(true);
 }
 
 void AwayReport::Close() {

@@ -4,6 +4,7 @@
 // kickbacks paid meanwhile, inflation and corruption before and after, the boost, mask or party
 // that ran out and what became ready (the racket, a bribe to collect, the next forex step).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/engine/Script.hpp"
@@ -50,9 +51,15 @@ public:
     void Report(const AwayFigures& figures);
     // The close button.
     void Close();
+    // The labels again from the last report, in the current language and notation.
+    void Refresh();
 
     static void Describe(FieldTable<AwayReport>& f);
     static void BindMethods(MethodTable<AwayReport>& m);
+
+private:
+    void Fill(const AwayFigures& figures);
+    std::optional<AwayFigures> _last;
 };
 
 }  // namespace velmora

@@ -2,8 +2,10 @@
 
 #include "game/economy/Extensions.hpp"
 #include "game/economy/Notation.hpp"
+#include "game/engine/AwayReport.hpp"
 #include "game/engine/BuyButton.hpp"
 #include "game/engine/Engine.hpp"
+#include "game/shop/GameShop.hpp"
 #include "platform/scene/FieldTable.hpp"
 #include "platform/widgets/Label.hpp"
 #include "platform/scene/MethodTable.hpp"
@@ -60,6 +62,9 @@ void SettingsControls::Refresh() {
         Engine->UpdateState();
         Engine->ShowHint();
     }
+    // Texts the components write themselves, from what they last showed.
+    for (GameShop* shop : scene.FindObjectsOfType<GameShop>(true)) shop->UpdateView();
+    for (AwayReport* report : scene.FindObjectsOfType<AwayReport>(true)) report->Refresh();
     Show();
 }
 

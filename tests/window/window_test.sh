@@ -95,15 +95,9 @@ if [ "$WIDTH" = 450 ] && [ "$HEIGHT" = 900 ]; then
   # The picture of the same state: this data folder (the language chosen), the same page.
   cp -r "$work/data" "$work/data-copy"
   rm -f "$work/data-copy"/*.lock "$work/data-copy"/lock 2>/dev/null
-  # Switching the language does not yet redo every text on the page (the shop's captions
-  # stay in the old one); this case is expected to fail until it does. The comment box shows
-  # a hint chosen at random when the language changes: left out.
-  if compare_now "language switch" 32,98,386,68 --page 7 --data-dir "$work/data-copy"; then
-    echo "FAIL: $wm, the language switch now matches: make it a checked case (drop its expected failure)"
-    failures=$((failures + 1))
-  else
-    echo "expected failure: $wm, language switch (texts left in the old language)"
-  fi
+  # The comment box shows a hint chosen at random when the language changes: left out.
+  compare_now "language switch" 32,98,386,68 --page 7 --data-dir "$work/data-copy" ||
+    { echo "FAIL: $wm, language switch"; failures=$((failures + 1)); }
 else
   echo "FAIL: $wm, the window is ${WIDTH}x${HEIGHT} after the resize back, not 450x900"
   failures=$((failures + 1))
