@@ -6,6 +6,7 @@
 #include <exception>
 #include <limits>
 
+#include "game/economy/Notation.hpp"
 #include "game/engine/AwayReport.hpp"
 #include "game/engine/TaskScheduler.hpp"
 #include "game/services/GameLog.hpp"
@@ -44,6 +45,8 @@ Engine::Engine() : _captchaKey(Md5::Encode("CaptchaKey")) {}
 
 void Engine::Awake() {
     DetectLanguage();
+    // Before the first amount is written: the tiles and the away report are filled below.
+    NumberNotation::Load();
     Load();
     InitializeBuyButtons(false);
     Scene& scene = GetScene();

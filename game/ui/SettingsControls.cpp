@@ -56,7 +56,9 @@ void SettingsControls::Refresh() {
     Scene& scene = GetScene();
     for (Label* label : scene.FindObjectsOfType<Label>(true)) label->Localize();
     if (Engine != nullptr) {
-        // The projects' texts are written once per count; forgotten, they are written again.
+        // The projects' texts are written once per count, from prices kept with their texts;
+        // made anew and forgotten, they are written again.
+        Engine::UpdateCachedIncomes();
         Engine->InitializeBuyButtons(false);
         for (BuyButton* button : scene.FindObjectsOfType<BuyButton>(true)) Engine::ForgetBuyButton(button);
         Engine->UpdateState();
