@@ -372,6 +372,14 @@ TEST_F(LocalizationSweepTest, EveryKeyHasAnEnglishAndARussianText) {
             EXPECT_NE(_table->Get(key, language), key) << key << " has no " << language << " text (used at " << WhereText(uses) << ")";
 }
 
+// The market has one Russian name on every page: the forex card's own title.
+TEST_F(LocalizationSweepTest, RussianTextsNameTheMarketAsTheForexCardDoes) {
+    const std::string title = _table->Get("%Forex_заголовок%", "Russian");
+    ASSERT_EQ(title, "Форекс");
+    for (const auto& [key, uses] : *_uses)
+        EXPECT_EQ(_table->Get(key, "Russian").find("Forex"), std::string::npos) << key << ": " << _table->Get(key, "Russian");
+}
+
 TEST_F(LocalizationSweepTest, EveryTextCarriesThePlaceholdersTheCodeFills) {
     for (const auto& [key, uses] : *_uses) {
         const auto filled = FilledKeys().find(key);
