@@ -57,7 +57,13 @@ std::string OneField(std::string text) {
 
 LocalGameServices* Local() { return CurrentGameServices().AsLocal(); }
 
+ScoreText g_scoreText;
+
+std::string Score(const std::string& board, int64_t score) { return g_scoreText ? g_scoreText(board, score) : std::to_string(score); }
+
 }  // namespace
+
+void SetScoreText(ScoreText text) { g_scoreText = std::move(text); }
 
 std::vector<std::string> DescribeScreen(const LocalGameServices& services) {
     std::vector<std::string> lines;
@@ -85,7 +91,7 @@ std::vector<std::string> DescribeScreen(const LocalGameServices& services) {
         lines.push_back("screen\tleaderboards\t" + T("%LeaderboardsTitle%"));
         for (const auto& row : services.LeaderboardRows())
             lines.push_back("leaderboard\t" + T(row.Info.Name) + "\t" +
-                            (row.Best ? std::to_string(*row.Best) + "\t" + LocalDate(row.Reached) : T("%NoScore%") + "\t"));
+                            (row.Best ? Score(row.Info.Id, *row.Best) + "\t" + LocalDate(row.Reached) : T("%NoScore%") + "\t"));
         break;
     }
     return lines;

@@ -5,6 +5,7 @@
 // The component also holds the service console's tables: the achievement and leaderboard
 // identifiers, each shown with the texts of the keys "%<id>%" (its name) and "%<id>_line%"
 // (what earns an achievement).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ class SceneObject;
 // "slot\t<index>\t<name>\t<description>\t<played time>\t<date>", "achievement\t<name>\t<line>\t
 // <state>" or "leaderboard\t<name>\t<best score>\t<date>" (texts in the current language).
 std::vector<std::string> DescribeScreen(const LocalGameServices& services);
+
+// How a board's best score is written: the game gives its own number texts (its notation);
+// plain digits until it does. An empty function goes back to the digits.
+using ScoreText = std::function<std::string(const std::string& board, int64_t score)>;
+void SetScoreText(ScoreText text);
 
 class GameServicesScreens : public Component {
 public:

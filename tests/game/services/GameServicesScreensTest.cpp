@@ -3,6 +3,7 @@
 // off the game underneath.
 #include <gtest/gtest.h>
 
+#include "game/economy/Notation.hpp"
 #include "platform/widgets/Collider.hpp"
 #include "platform/services/GameServicesScreens.hpp"
 #include "platform/widgets/Label.hpp"
@@ -204,6 +205,37 @@ TEST_F(GameServicesScreensTest, AchievementsAndLeaderboardsListTheConsole) {
     ASSERT_EQ(boards.size(), 10u);
     EXPECT_EQ(boards[1], "leaderboard\tForbes list\t0\t6/1/2026 12:00:01 PM");
     EXPECT_EQ(boards[2], "leaderboard\tForbes list (VIP)\tNo score yet\t");
+}
+
+// A board's best score is written as the player's other amounts are, its date in the language's
+// own form; levels stay plain numbers.
+TEST_F(GameServicesScreensTest, BestScoresFollowTheNotationAndDatesTheLanguage) {
+    // The screen reports the scores of the profile first: 1033000 earned in all, level 1.
+    Profile::Set(Data::Украдено, Decimal(1033000));
+    struct Case {
+        const char* language;
+        Notation notation;
+        const char* forbes;
+        const char* level;
+    };
+    for (const Case& c : {Case{"English", Notation::Classic, "leaderboard\tForbes list\t1.033.000\t6/1/2026 12:00:00 PM",
+                                "leaderboard\tLevel\t1\t6/1/2026 12:00:00 PM"},
+                          Case{"Russian", Notation::ShortNames, "leaderboard\tСписок Forbes\t1,03 млн\t01.06.2026 12:00:00",
+                                "leaderboard\tУровень\t1\t01.06.2026 12:00:00"},
+                          Case{"English", Notation::Scientific, "leaderboard\tForbes list\t1.0330e6\t6/1/2026 12:00:00 PM",
+                                "leaderboard\tLevel\t1\t6/1/2026 12:00:00 PM"}}) {
+        Table.SetLanguage(c.language);
+        NumberNotation::SetCurrent(c.notation);
+        Controller().GameServicesLeaderboard();
+        Advance(1);
+        const auto boards = DescribeScreen(*Services);
+        ASSERT_EQ(boards.size(), 10u);
+        EXPECT_EQ(boards[1], c.forbes);
+        EXPECT_EQ(boards[7], c.level);
+        Services->CloseScreen();
+        Frames(2);
+    }
+    NumberNotation::SetCurrent(Notation::Classic);
 }
 
 // The controller's identifiers are the console's: a report to an unknown one is refused.
