@@ -26,6 +26,7 @@ struct AwayFigures {
     int64_t CorruptionBefore = 0, CorruptionAfter = 0;
     bool BoostEnded = false, MaskEnded = false, PartyEnded = false;
     bool RacketReady = false, BribeReady = false, ForexReady = false;
+    bool MoneyCapped = false;  // the balance is at the largest decimal after the step
 
     // Read before the offline step, from the profile as loaded.
     static AwayFigures Begin();
@@ -38,6 +39,10 @@ class AwayReport : public Script {
 public:
     // An absence of more than this many seconds is reported.
     static constexpr int MinimumSeconds = 60;
+    // The tints of a figure that rose (worse), fell (better) or stayed.
+    static constexpr const char* WorseTint = "f08080";
+    static constexpr const char* BetterTint = "7ad69a";
+    static constexpr const char* SameTint = "dce2ea";
 
     SceneObject* Panel = nullptr;  // shown by Report, hidden by Close
     Label* Away = nullptr;
