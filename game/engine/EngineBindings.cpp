@@ -6,6 +6,7 @@
 
 #include "game/engine/ActionButton.hpp"
 #include "game/engine/AwayReport.hpp"
+#include "game/engine/ReplaceQuestion.hpp"
 #include "game/engine/ChristmasTree.hpp"
 #include "game/engine/TaskScheduler.hpp"
 #include "game/shop/GameShop.hpp"
@@ -35,6 +36,7 @@ void Engine::Describe(FieldTable<Engine>& f) {
     f.Field("SupportAddress", &Engine::SupportAddress);
     f.Field("AutosaveSeconds", &Engine::AutosaveSeconds);
     f.Field("AwayReport", &Engine::AwayReport);
+    f.Field("ReplaceQuestion", &Engine::ReplaceQuestion);
     // Status display.
     f.Field("Balance", &Engine::Balance);
     f.Field("Level", &Engine::Level);

@@ -7,6 +7,7 @@
 
 #include "game/services/GamesServicesClient.hpp"
 #include "game/shop/GameShop.hpp"
+#include "game/engine/ReplaceQuestion.hpp"
 #include "game/state/Profile.hpp"
 #include "game/state/TimeHelper.hpp"
 #include "game/ui/AudioPlayer.hpp"
@@ -39,20 +40,20 @@ void Engine::CloudStart() {
     if (SaveGame != nullptr) SaveGame->SetActive(true);
     if (LoadGame != nullptr) LoadGame->SetActive(true);
     GamesServicesClient::GameSaved.Add([this] { ShowComment("%GameSaved%"); });
-    GamesServicesClient::GameLoaded.Add([this](const SavedGameMetadata&, const std::vector<uint8_t>& bytes) {
+    GamesServicesClient::GameLoaded.Add([this](const SavedGameMetadata& meta, const std::vector<uint8_t>& bytes) {
+        Profile::Store incoming;
         try {
-            Profile::Load(bytes);
+            incoming = Profile::DecodeStrict(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         } catch (const std::exception& e) {
             // The local profile stays as it was; the player is told nothing.
             DebugLog::Error(std::string("Cloud load: the slot does not hold a profile: ") + e.what());
             return;
         }
-        UpdateCachedIncomes();
-        UpdateState();
-        if (GameShop != nullptr) GameShop->UpdateView();
-        if (AudioPlayer != nullptr) AudioPlayer->PlaySpecial();
-        ShowComment("%GameLoaded%");
-        Profile::Set(Data::GameLoadTime, TimeHelper::TimeSecondsUtc());
+        // Nothing is replaced before the player has seen both and said yes.
+        auto replace = [this, bytes] { ApplyCloudLoad(bytes); };
+        if (ReplaceQuestion != nullptr)
+            ReplaceQuestion->Ask(incoming, std::move(replace), meta.TotalTimePlayed.Ticks() / TimeSpan::TicksPerSecond);
+        else replace();
     });
     GamesServicesClient::Error.Add([this](const std::string& error) {
         std::string message = error;
@@ -60,6 +61,21 @@ void Engine::CloudStart() {
         ShowComment("%GameServicesError%", {message});
     });
     GamesServicesClient::Cancelled.Add([this] { ShowComment("%Cancelled%"); });
+}
+
+void Engine::ApplyCloudLoad(const std::vector<uint8_t>& bytes) {
+    try {
+        Profile::Load(bytes);
+    } catch (const std::exception& e) {
+        DebugLog::Error(std::string("Cloud load: the slot does not hold a profile: ") + e.what());
+        return;
+    }
+    UpdateCachedIncomes();
+    UpdateState();
+    if (GameShop != nullptr) GameShop->UpdateView();
+    if (AudioPlayer != nullptr) AudioPlayer->PlaySpecial();
+    ShowComment("%GameLoaded%");
+    Profile::Set(Data::GameLoadTime, TimeHelper::TimeSecondsUtc());
 }
 
 void Engine::CloudSave() {

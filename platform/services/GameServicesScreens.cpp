@@ -212,7 +212,9 @@ void GameServicesScreens::Rebuild(LocalGameServices& services) {
             SceneObject& pick = AddButton(root, row[3], -55, y + 12, 390, 44, [index] {
                 if (LocalGameServices* s = Local()) s->PickSlot(index);
             });
-            AddLabel(pick, row[4] + "   " + row[5], 0, -36, 390, 26, 18, "c8d0dc");
+            // The played time and the date, each told by name.
+            AddLabel(pick, T("%PickerPlayed%") + " " + row[4] + "   " + T("%PickerSaved%") + " " + row[5], 0, -36, 390, 26, 18,
+                     "c8d0dc");
             if (!services.PickerAllowsDelete()) continue;
             if (_confirm == static_cast<int>(index)) {
                 AddButton(root, T("%DeleteYes%"), 200, y + 12, 100, 40, [this, index] {

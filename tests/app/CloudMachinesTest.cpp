@@ -62,6 +62,7 @@ TEST_F(CloudMachinesTest, SaveOnOneMachineLoadOnAnother) {
                   "services list\n"
                   "services pick 0\n"
                   "advance 0.3\n"
+                  "call ReplaceQuestion.Yes\n"  // the question before the slot replaces the progress
                   "label Engine.Comment\n"
                   "profile Деньги\n"
                   "profile Кликер\n"
@@ -92,7 +93,7 @@ TEST_F(CloudMachinesTest, LongestPlayedCopyWinsWhicheverSavedLast) {
     Run("work", "advance 1\nset Деньги 222\ncall Engine.CloudSave\nadvance 0.5\n", "--clock 2026-06-03T00:00:00Z " + Cloud());
     EXPECT_EQ(std::distance(fs::directory_iterator(Root / "synced" / "VL"), fs::directory_iterator()), 2);
     EXPECT_EQ(Run("work",
-                  "call Engine.CloudLoad\nadvance 0.2\nservices pick 0\nadvance 0.3\nprofile Деньги\n",
+                  "call Engine.CloudLoad\nadvance 0.2\nservices pick 0\nadvance 0.3\ncall ReplaceQuestion.Yes\nprofile Деньги\n",
                   "--clock 2026-06-03T01:00:00Z " + Cloud()),
               "Деньги\t111\n");
 }

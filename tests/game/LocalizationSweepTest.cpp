@@ -78,6 +78,8 @@ const std::map<std::string, int, std::less<>>& FilledKeys() {
         {"%ImportFailed%", 1},
         {"%Язык_подпись%", 1},              // the settings page: the language chosen
         {"%Числа_подпись%", 1},             // the number notation chosen
+        {"%ReplaceLevel%", 1},              // the question before a save replaces the progress
+        {"%ReplacePlayed%", 1},
         {"%DurationDays%", 1},              // a span's count of days, hours, minutes
         {"%DurationHours%", 1},
         {"%DurationMinutes%", 1},

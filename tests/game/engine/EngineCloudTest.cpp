@@ -6,6 +6,7 @@
 
 #include "platform/scene/Dispatch.hpp"
 #include "platform/widgets/Label.hpp"
+#include "game/engine/ReplaceQuestion.hpp"
 #include "tests/game/services/ServicesFixture.hpp"
 
 namespace velmora::testing {
@@ -51,6 +52,10 @@ TEST_F(EngineCloudTest, SaveThenLoadBringsTheProfileBack) {
     ASSERT_TRUE(Services->PickSlot(0));
     Audio.PlayedEffects.clear();
     Frames(5);
+    // The slot waits for the player's yes.
+    EXPECT_EQ(Profile::Get(Data::Деньги), 1);
+    ASSERT_TRUE(Get<ReplaceQuestion>("ReplaceQuestion").Asking());
+    Get<ReplaceQuestion>("ReplaceQuestion").Yes();
     EXPECT_EQ(Profile::Get(Data::Деньги), 12345);
     EXPECT_EQ(Profile::Get(Data::Кликер), 77);
     EXPECT_EQ(Profile::Get(Data::GameLoadTime), TimeHelper::TimeSecondsUtc());
