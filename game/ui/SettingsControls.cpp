@@ -6,6 +6,7 @@
 #include "game/engine/BuyButton.hpp"
 #include "game/engine/Engine.hpp"
 #include "game/shop/GameShop.hpp"
+#include "game/ui/AudioPlayer.hpp"
 #include "platform/scene/FieldTable.hpp"
 #include "platform/widgets/Label.hpp"
 #include "platform/scene/MethodTable.hpp"
@@ -67,6 +68,7 @@ void SettingsControls::Refresh() {
     // Texts the components write themselves, from what they last showed.
     for (GameShop* shop : scene.FindObjectsOfType<GameShop>(true)) shop->UpdateView();
     for (AwayReport* report : scene.FindObjectsOfType<AwayReport>(true)) report->Refresh();
+    for (AudioPlayer* player : scene.FindObjectsOfType<AudioPlayer>(true)) player->ShowHymnStatus();
     Show();
 }
 

@@ -80,6 +80,7 @@ const std::map<std::string, int, std::less<>>& FilledKeys() {
         {"%Числа_подпись%", 1},             // the number notation chosen
         {"%ReplaceLevel%", 1},              // the question before a save replaces the progress
         {"%ReplacePlayed%", 1},
+        {"%HymnPlaying%", 1},               // the hymn's time left
         {"%DurationDays%", 1},              // a span's count of days, hours, minutes
         {"%DurationHours%", 1},
         {"%DurationMinutes%", 1},
