@@ -103,6 +103,7 @@ public:
     // Captcha.
     TweenPanel* CaptchaPanel = nullptr;
     Label* CaptchaResult = nullptr;
+    Label* CaptchaQuestion = nullptr;  // the sum asked for, on the panel itself
     // Timed rewards (video).
     GameButton* VideoAdsButton = nullptr;
     Sprite* VideoAdsProgress = nullptr;
@@ -546,6 +547,7 @@ private:
 
     // Captcha.
     std::array<int, 2> _captcha{0, 0};  // the last two digits pressed, older first
+    int _captchaDigits = 0;              // digits pressed since the entry was last empty, at most 2
     int _captchaTarget = 0;
     std::string _captchaKey;  // the preferences key of the captcha count
     // Status display.

@@ -82,6 +82,7 @@ void Engine::Describe(FieldTable<Engine>& f) {
     // Captcha.
     f.Field("CaptchaPanel", &Engine::CaptchaPanel);
     f.Field("CaptchaResult", &Engine::CaptchaResult);
+    f.Field("CaptchaQuestion", &Engine::CaptchaQuestion);
     // Timed rewards.
     f.Field("VideoAdsButton", &Engine::VideoAdsButton);
     f.Field("VideoAdsProgress", &Engine::VideoAdsProgress);

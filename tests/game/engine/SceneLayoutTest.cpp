@@ -124,7 +124,7 @@ TEST_F(SceneLayoutTest, TheSwipeAreaLiesUnderTheButtonsAndTheCaptchaKeypadAboveT
                     button.Box.Max.y <= panel.Max.y)
             << button.Name << " sticks out of the panel";
     }
-    EXPECT_EQ(keys, 11);  // ten digits and the submit key
+    EXPECT_EQ(keys, 12);  // ten digits, the clear key and the submit key
 }
 
 }  // namespace
