@@ -15,7 +15,12 @@
 
 namespace velmora {
 
-void SettingsControls::Awake() { NumberNotation::Load(); }
+void SettingsControls::Awake() {
+    NumberNotation::Load();
+    // A caption of a button is one line: it shrinks to fit rather than wrap.
+    for (Label* caption : {LanguageText, NotationText})
+        if (caption != nullptr) caption->MaxLines = 1;
+}
 
 void SettingsControls::Start() { Show(); }
 

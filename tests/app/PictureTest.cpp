@@ -14,6 +14,7 @@
 #include "game/state/TimeHelper.hpp"
 #include "platform/sdl/SdlPicture.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
+#include "platform/widgets/Label.hpp"
 #include "platform/widgets/Widget.hpp"
 #include "tests/game/GameFixture.hpp"
 
@@ -157,7 +158,7 @@ protected:
             if (static_cast<int>(i) != page) pages[i]->SetActive(!hide);
     }
 
-private:
+protected:
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _software = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
@@ -191,6 +192,44 @@ TEST_F(PictureTest, EveryTextFitsAndNoHiddenPageIsDrawnOnEveryShapeNumberAndLang
                     HidePagesBut(page, false);
                     EXPECT_TRUE(same) << "a page off the screen reaches the picture";
                 }
+            }
+}
+
+// The settings card's two captions ("Numbers: Short names", "Язык: системный") stay on one line
+// at every shape, in every language and notation chosen, and no smaller than a readable floor:
+// 9 pixels at 450 x 900, scaled with the screen.
+TEST_F(PictureTest, TheSettingsCaptionsStayOnOneReadableLineAtEveryShape) {
+    if (TextRenderer::FindFont().empty()) GTEST_SKIP() << "no DejaVu Sans (fonts-dejavu-core)";
+    const Shape shapes[] = {{450, 900}, {1080, 2340}, {1280, 800}, {800, 450}};
+    for (const Shape& shape : shapes)
+        for (const char* language : {"", "English", "Russian"})
+            for (int notation = 0; notation < 3; ++notation) {
+                SCOPED_TRACE(std::to_string(shape.Width) + "x" + std::to_string(shape.Height) + " language \"" + language +
+                             "\" notation " + std::to_string(notation));
+                if (*language) Prefs.SetString("Language", language);
+                else Prefs.DeleteKey("Language");
+                Prefs.SetInt("NumberNotation", notation);
+                Open(shape, {"new player", std::nullopt}, "ru");
+                Show(7);
+                Draw();
+                int found = 0;
+                for (const auto& drawn : _renderer->DrawnTexts()) {
+                    const std::string& name = drawn.Source->Object().Name();
+                    if (name != "SettingsLanguageText" && name != "SettingsNotationText") continue;
+                    ++found;
+                    const auto* label = dynamic_cast<const Label*>(drawn.Source);
+                    ASSERT_NE(label, nullptr);
+                    // Screen pixels to a unit of the scene, from the label's own box.
+                    float scale = 0;
+                    for (const auto& item : _renderer->Items())
+                        if (item.Source == drawn.Source) scale = item.H / label->Height;
+                    ASSERT_GT(scale, 0);
+                    const float line = label->FontSize * scale * 1.25f;  // a line's height at the size asked
+                    EXPECT_LT(drawn.Rect.h, 1.5f * line) << name << " \"" << label->Text.Get() << "\" takes more than one line";
+                    const float floor = 9.0f * std::min(shape.Width / 450.0f, shape.Height / 900.0f);
+                    EXPECT_GE(drawn.Rect.h, floor) << name << " \"" << label->Text.Get() << "\" below the readable floor";
+                }
+                EXPECT_EQ(found, 2);
             }
 }
 
