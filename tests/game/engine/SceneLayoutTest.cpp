@@ -84,6 +84,13 @@ TEST_F(SceneLayoutTest, OnEveryPageTheButtonsLieOnTheScreenApart) {
             EXPECT_GT(buttons.size(), 8u);  // the tabs and the action button at least
             for (size_t i = 0; i < buttons.size(); ++i) {
                 const Bounds& b = buttons[i].Box;
+                if (buttons[i].Name == "AdBanner") {
+                    // The banner's house ad is pressed in the strip itself.
+                    const Bounds full = Screen();
+                    EXPECT_TRUE(b.Min.x >= full.Min.x && b.Max.x <= full.Max.x && b.Min.y >= full.Min.y && b.Max.y <= screen.Min.y + 1)
+                        << "the banner reaches out of its strip";
+                    continue;
+                }
                 EXPECT_TRUE(b.Min.x >= screen.Min.x && b.Max.x <= screen.Max.x && b.Min.y >= screen.Min.y && b.Max.y <= screen.Max.y)
                     << buttons[i].Name << " reaches off the screen";
                 for (size_t j = i + 1; j < buttons.size(); ++j)
