@@ -70,9 +70,9 @@ void ReplaceQuestion::Ask(const Profile::Store& incoming, std::function<void()> 
     _replace = std::move(replace);
     ProgressSummary by = ProgressSummary::Of(incoming);
     if (playedSeconds) by.PlayedSeconds = std::max<int64_t>(*playedSeconds, 0);
+    if (Title != nullptr) Extensions::SetLocalizedText(*Title, "%ReplaceTitle%");
     if (Text != nullptr)
-        Extensions::SetText(*Text, Extensions::Localize("%ReplaceTitle%") + "\n" + Line("%ReplaceNow%", ProgressSummary::Current()) +
-                                       "\n" + Line("%ReplaceBy%", by));
+        Extensions::SetText(*Text, Line("%ReplaceNow%", ProgressSummary::Current()) + "\n" + Line("%ReplaceBy%", by));
     if (Panel != nullptr) Panel->SetActive(true);
 }
 
@@ -97,6 +97,7 @@ void ReplaceQuestion::Close() {
 
 void ReplaceQuestion::Describe(FieldTable<ReplaceQuestion>& f) {
     f.Field("Panel", &ReplaceQuestion::Panel);
+    f.Field("Title", &ReplaceQuestion::Title);
     f.Field("Text", &ReplaceQuestion::Text);
 }
 

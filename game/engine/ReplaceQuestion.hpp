@@ -32,7 +32,8 @@ struct ProgressSummary {
 class ReplaceQuestion : public Script {
 public:
     SceneObject* Panel = nullptr;  // shown by Ask, hidden by the answer
-    Label* Text = nullptr;
+    Label* Title = nullptr;
+    Label* Text = nullptr;  // the two progresses, a line each
 
     // Shows the question for `incoming` over the current progress; Yes runs `replace`. A
     // question already up is answered no first. `playedSeconds`: the incoming played time when

@@ -98,8 +98,9 @@ TEST_F(GameServicesScreensTest, APickedSlotAsksBeforeItReplacesTheProgress) {
         ASSERT_TRUE(World->Find("ReplacePanel")->ActiveInHierarchy());
     };
     pickOld();
+    EXPECT_EQ(Get<Label>("ReplaceTitle").Text.Get(), "Заменить ваш прогресс?");
     EXPECT_EQ(Get<Label>("ReplaceText").Text.Get(),
-              "Заменить ваш прогресс этим сохранением?\nСейчас: 2.5kk руб., уровень 3, в игре 2 ч 3 мин\n"
+              "Сейчас: 2.5kk руб., уровень 3, в игре 2 ч 3 мин\n"
               "Сохранение: 1 руб., уровень 1, в игре 1 мин");
     for (const char* answer : {"keep", "Escape", "beside"}) {
         SCOPED_TRACE(answer);
