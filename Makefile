@@ -13,10 +13,15 @@ PACKAGES += libssl-dev
 PACKAGES += libx11-dev openbox xdotool x11-apps
 # The window tests' window lookups on their private X display.
 PACKAGES += x11-utils
+# The game-services server (Beast, libpq) and its tests on a real PostgreSQL.
+PACKAGES += libboost-dev libpq-dev postgresql curl python3
+# The package test: Debian's checks of the package.
+PACKAGES += lintian
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 
-.PHONY: deps build test run asan-test tsan-test bench install package package-test crash-test fuzz-long clean
+.PHONY: deps build test run asan-test tsan-test bench install package package-test crash-test fuzz-long clean \
+  server-test serve
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
@@ -52,8 +57,20 @@ bench: deps
 	cmake --build --preset release -j $(JOBS)
 	./build-release/velmora_bench
 
+# The game-services server on a private PostgreSQL cluster: its suite and the fault tests (as root).
+server-test: build
+	bash tests/server/server-test.sh build
+
+# The game-services server on SQLite in a folder of the build, at 127.0.0.1:8420.
+serve: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target velmora-services
+	mkdir -p build/serve
+	./build/server/velmora-services --listen 127.0.0.1:8420 --db sqlite:build/serve/services.db
+
 # `make install [PREFIX=/usr/local] [DESTDIR=]`: the game under PREFIX (games/, share/velmora/, the
-# menu entry and the icons); `make package`: velmora_<version>_<arch>.deb in this folder.
+# menu entry and the icons); `make package`: velmora_<version>_<arch>.deb in this folder, and
+# velmora-services_<version>_<arch>.deb, the game-services server with its systemd unit.
 PREFIX ?= /usr/local
 install: deps
 	cmake --preset package -DCMAKE_INSTALL_PREFIX=$(PREFIX)
@@ -65,7 +82,8 @@ package: deps
 	cmake --build --preset package -j $(JOBS)
 	cd build-package && cpack -G DEB
 	cp build-package/velmora_*.deb .
-	@ls velmora_*.deb
+	bash packaging/velmora-services/build-deb.sh build-package .
+	@ls velmora_*.deb velmora-services_*.deb
 
 # Builds the package from a copy of this tree, unpacks it and plays it with no source assets in reach.
 package-test: deps

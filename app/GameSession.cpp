@@ -7,35 +7,45 @@
 #include "game/state/Profile.hpp"
 #include "game/ui/ScreenManager.hpp"
 #include "platform/Audio.hpp"
+#include "platform/Clock.hpp"
+#include "platform/notifications/DesktopNotifications.hpp"
 #include "platform/storage/BackgroundFlushPreferences.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
-#include "platform/services/LocalGameServices.hpp"
+#include "platform/services/RemoteGameServices.hpp"
 #include "platform/LocalizationTable.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/scene/SceneTeardown.hpp"
+#include "platform/storage/SlowDisk.hpp"
 #include "platform/storage/SqlitePreferences.hpp"
 
 namespace velmora {
 
-GameSession::GameSession(std::unique_ptr<IAudio> audio) : _audio(std::move(audio)) {
+GameSession::GameSession(SessionOptions options) : _options(std::move(options)), _audio(std::move(_options.Audio)) {
     static bool registered = false;
     if (!registered) {
         RegisterGameComponents(ComponentRegistry::Instance());
         registered = true;
     }
+    if (!_audio) _audio = std::make_unique<NullAudio>();
     SetCurrentAudio(_audio.get());
+    if (_options.Clock) SetCurrentClock(_options.Clock);
 }
 
 GameSession::~GameSession() {
+    // The services' web requests answer on the scene: they end before it.
+    SetCurrentGameServices(nullptr);
+    _services.reset();
     Scene::SetCurrent(nullptr);
     _scene.reset();
     RunSceneTeardown();
     Profile::SetProfileData({});
+    SetCurrentNotifications(nullptr);
     SetCurrentLocalization(nullptr);
     SetCurrentGameServices(nullptr);
     SetCurrentPreferences(nullptr);
     SetCurrentAudio(nullptr);
+    if (_options.Clock) SetCurrentClock(nullptr);
 }
 
 void GameSession::SetSystemLanguage(std::string_view language) {
@@ -51,14 +61,20 @@ void GameSession::Start(const std::filesystem::path& sceneFile, int width, int h
 }
 
 void GameSession::Load(const std::filesystem::path& sceneFile, int width, int height) {
+    if (_options.DiskDelay.count() > 0) SlowDisk::Install(_options.DiskDelay);
     _preferences = std::make_unique<SqlitePreferences>(SqlitePreferences::DefaultPath());
-    _flusher = std::make_unique<BackgroundFlushPreferences>(*_preferences);
+    _flusher = std::make_unique<BackgroundFlushPreferences>(*_preferences, _options.SaveWaiting);
     SetCurrentPreferences(_flusher.get());
     _localization = std::make_unique<LocalizationTable>();
     _localization->LoadFolder(AssetsFolder::Path() / "localization");
     SetCurrentLocalization(_localization.get());
-    _services = std::make_unique<LocalGameServices>();
+    _services = RemoteGameServices::Make();
     SetCurrentGameServices(_services.get());
+    if (_options.NotificationDisplay && _options.UserTimers) {
+        _notifications = std::make_unique<DesktopNotifications>(*_options.NotificationDisplay, *_options.UserTimers,
+                                                                _options.ShowCommand);
+        SetCurrentNotifications(_notifications.get());
+    }
     _scene = std::make_unique<Scene>();
     Scene::SetCurrent(_scene.get());
     // The screen is known before the scene wakes: the camera's aspect is read at creation.

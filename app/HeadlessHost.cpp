@@ -12,8 +12,9 @@
 #include <set>
 #include <stdexcept>
 
+#include "app/GameSession.hpp"
 #include "app/HostTestComponents.hpp"
-#include "game/GameComponents.hpp"
+#include "game/engine/Engine.hpp"
 #include "platform/AssetsFolder.hpp"
 #include "game/state/Profile.hpp"
 #include "platform/services/AnalyticsSink.hpp"
@@ -29,14 +30,13 @@
 #include "platform/storage/DataFolder.hpp"
 #include "platform/notifications/DesktopNotifications.hpp"
 #include "platform/scene/Dispatch.hpp"
+#include "platform/scene/Scene.hpp"
 #include "platform/widgets/Label.hpp"
 #include "platform/services/GameServicesScreens.hpp"
 #include "platform/services/LocalGameServices.hpp"
-#include "platform/LocalizationTable.hpp"
-#include "platform/scene/SceneLoader.hpp"
-#include "platform/scene/SceneTeardown.hpp"
+#include "platform/services/RemoteGameServices.hpp"
+#include "platform/Localization.hpp"
 #include "platform/widgets/Sprite.hpp"
-#include "platform/storage/SqlitePreferences.hpp"
 #include "platform/SystemServices.hpp"
 #include "game/state/TimeHelper.hpp"
 #include "platform/net/WebClient.hpp"
@@ -73,6 +73,15 @@ double Seconds(std::string_view text) {
         throw ScriptError("expected a number of seconds, not \"" + std::string(text) + "\"");
     // Past this the clock would leave the calendar (and frames would run for days).
     if (value > MaxSeconds) throw ScriptError("at most " + std::to_string(static_cast<long long>(MaxSeconds)) + " seconds at once, not " + std::string(text));
+    return value;
+}
+
+// A wheel's delta: a finite number, either sign, of at most a hundred notches.
+float WheelDelta(std::string_view text) {
+    float value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || std::fabs(value) > 100)
+        throw ScriptError("expected a wheel delta from -100 to 100, not \"" + std::string(text) + "\"");
     return value;
 }
 
@@ -119,11 +128,13 @@ struct HeadlessHost::Referent {
 const char* HeadlessHost::Usage() {
     return "usage: velmora --headless --script FILE|- [--data-dir DIR] [--clock 2026-06-01T12:00:00Z]\n"
            "                [--utc-offset +03:00] [--lang English|Russian] [--scene FILE] [--test-components]\n"
+           "                [--slow-disk MS] [--background-saves]\n"
            "commands: call TYPE.METHOD [ARG] | press TYPE[.FIELD] | advance S | sleep S | pause | resume |\n"
-           "          clock ISO8601 | back | key NAME | restart | set KEY VALUE | label TYPE.FIELD[i] | enabled TYPE.FIELD |\n"
-           "          sprite TYPE.FIELD | profile KEY | pref KEY | dump | notifications | analytics | netwait\n"
+           "          clock ISO8601 | back | key NAME | wheel DX DY | restart | set KEY VALUE | label TYPE.FIELD[i] | enabled TYPE.FIELD |\n"
+           "          sprite TYPE.FIELD | page | profile KEY | pref KEY | dump | notifications | analytics | netwait\n"
            "          (TYPE may be TYPE:KEY)\n"
            "          services list|pick N|delete N|close|signout|signin accept|decline|fail |\n"
+           "          services link|join CODE|name TEXT|wait (with --services-url) |\n"
            "          services fail CALL STATUS [AFTER] | services hang CALL [AFTER] | services clear |\n"
            "          timeservers HOST[:PORT]... | clipboard | clipboard-set TEXT |\n"
            "          adnet NETWORK fill|init|load|interstitial|video VALUE | ad [finish|skip|close] | log [TEXT] |\n"
@@ -136,14 +147,11 @@ HeadlessHost::HeadlessHost(HostOptions options)
     if (!_options.DataDir.empty()) DataFolder::SetOverride(_options.DataDir);
     // The system language as the game reads it (SDL takes it from LANGUAGE).
     setenv("LANGUAGE", _options.Language == "Russian" ? "ru" : "en", 1);
-    SetCurrentClock(&_clock);
     _opener = std::make_unique<RecordingUrlOpener>();
     SystemServices::SetUrlOpener(_opener.get());
     _notificationDisplay = std::make_unique<RecordingNotificationDisplay>();
     _userTimers = std::make_unique<RecordingUserTimers>();
-    ComponentRegistry& registry = ComponentRegistry::Instance();
-    RegisterGameComponents(registry);
-    if (_options.TestComponents) RegisterHostTestComponents(registry);
+    if (_options.TestComponents) RegisterHostTestComponents(ComponentRegistry::Instance());
     DebugLog::SetSink([this](DebugLog::Level level, std::string_view line) {
         std::lock_guard lock(_logMutex);
         _log.push_back((level == DebugLog::Level::Warning ? "Warning: " : level == DebugLog::Level::Error ? "Error: " : "") + std::string(line));
@@ -154,46 +162,39 @@ HeadlessHost::~HeadlessHost() {
     TeardownScene();
     DebugLog::SetSink(nullptr);
     SystemServices::SetUrlOpener(nullptr);
-    SetCurrentClock(nullptr);
 }
 
 void HeadlessHost::StartScene() {
-    _preferences = std::make_unique<SqlitePreferences>(SqlitePreferences::DefaultPath());
-    SetCurrentPreferences(_preferences.get());
-    _localization = std::make_unique<LocalizationTable>();
-    std::filesystem::path folder = AssetsFolder::Path() / "localization";
-    if (std::filesystem::is_directory(folder)) _localization->LoadFolder(folder);
-    SetCurrentLocalization(_localization.get());
-    _audio = std::make_unique<NullAudio>();
-    SetCurrentAudio(_audio.get());
-    _notifications = std::make_unique<DesktopNotifications>(*_notificationDisplay, *_userTimers,
-                                                            std::vector<std::string>{"velmora", "--show-notification"});
-    SetCurrentNotifications(_notifications.get());
+    SessionOptions options;
+    auto audio = std::make_unique<NullAudio>();
+    _audio = audio.get();
+    options.Audio = std::move(audio);
+    options.Clock = &_clock;
+    options.NotificationDisplay = _notificationDisplay.get();
+    options.UserTimers = _userTimers.get();
+    options.ShowCommand = {"velmora", "--show-notification"};
+    // A script reads what the disk holds: each save returns once the writer has committed it
+    // (unless the script asks for the window's way).
+    options.SaveWaiting = _options.BackgroundSaves ? BackgroundFlushPreferences::Waiting::None
+                                                   : BackgroundFlushPreferences::Waiting::EachFlush;
+    options.DiskDelay = _options.DiskDelay;
+    _session = std::make_unique<GameSession>(std::move(options));
     _handedOver = false;
-    _services = std::make_unique<LocalGameServices>();
-    SetCurrentGameServices(_services.get());
-    _scene = std::make_unique<Scene>();
-    Scene::SetCurrent(_scene.get());
-    SceneLoader::Load(*_scene, _options.Scene);
-    _scene->AwakeAll();
+    _session->Load(_options.Scene, ScreenWidth, ScreenHeight);
+    _scene = &_session->GetScene();
+    _notifications = _session->Notifications();
+    _services = &_session->Services();
+    _session->Wake();
 }
 
-// As if the process were killed: no hook runs, nothing is flushed, static state goes.
+// As if the process were killed: no hook runs, nothing is flushed, static state goes (saves
+// already handed to the writer thread are written first).
 void HeadlessHost::TeardownScene() {
-    Scene::SetCurrent(nullptr);
-    _scene.reset();
-    RunSceneTeardown();
-    Profile::SetProfileData({});
-    SetCurrentNotifications(nullptr);
-    _notifications.reset();
-    SetCurrentAudio(nullptr);
-    _audio.reset();
-    SetCurrentGameServices(nullptr);
-    _services.reset();
-    SetCurrentLocalization(nullptr);
-    _localization.reset();
-    SetCurrentPreferences(nullptr);
-    _preferences.reset();
+    _scene = nullptr;
+    _notifications = nullptr;
+    _services = nullptr;
+    _audio = nullptr;
+    _session.reset();
 }
 
 int HeadlessHost::Run(std::istream& script, std::string_view scriptName) {
@@ -362,6 +363,16 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
         RunFrame(FrameSeconds);
         RunFrame(FrameSeconds);
         RunFrame(FrameSeconds);
+    } else if (command == "wheel") {
+        need(!arg.empty() && !tail.empty(), "wheel DX DY");
+        // Stamped with game time, as the window's events are with its clock: wheel lines less
+        // than Input::WheelPauseMs apart are one swipe.
+        auto [dy, extra] = SplitWord(tail);
+        need(extra.empty(), "wheel DX DY");
+        _scene->GetInput().Wheel(WheelDelta(arg), WheelDelta(dy), static_cast<uint64_t>(std::llround(_scene->Time() * 1000)));
+        RunFrame(FrameSeconds);
+        RunFrame(FrameSeconds);
+        RunFrame(FrameSeconds);
     } else if (command == "back") {
         need(arg.empty(), "back");
         _scene->GetInput().PressBack();
@@ -401,6 +412,11 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
             }
             Print(name + "\t" + (on ? "true" : "false"));
         }
+    } else if (command == "page") {
+        need(arg.empty(), "page");
+        auto* engine = dynamic_cast<Engine*>(&FindComponent("Engine"));
+        if (!engine) throw ScriptError("the scene has no Engine");
+        Print("page\t" + std::to_string(engine->PageShown()));
     } else if (command == "profile") {
         need(!arg.empty() && tail.empty(), "profile KEY");
         Data key = ParseKey(arg);
@@ -475,11 +491,45 @@ void HeadlessHost::PrintAnalytics() {
     }
 }
 
-// The game services: what a screen shows, the player's choices on it, and the faults.
+bool HeadlessHost::AwaitServices() {
+    auto* remote = dynamic_cast<RemoteGameServices*>(_services);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Frames hand the answers over (game time stands still); the first and the last also run
+    // what the services answer without a request (a pick, a refusal).
+    RunFrame(0);
+    while (remote != nullptr && remote->Pending() > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        WebClient::WaitIdle(left);
+        RunFrame(0);
+    }
+    RunFrame(0);
+    return true;
+}
+
+// The game services: what a screen shows, the player's choices on it, the account on a server,
+// and the faults of the local services.
 void HeadlessHost::ServicesCommand(std::string_view rest) {
     auto [verb, tail] = SplitWord(rest);
     auto [first, more] = SplitWord(tail);
-    LocalGameServices& services = *_services;
+    LocalGameServices* local = _services->AsLocal();
+    auto* remote = dynamic_cast<RemoteGameServices*>(_services);
+    ServicesScreens& screens = *_services->Screens();
+    auto localOnly = [local, verb] {
+        if (local == nullptr) throw ScriptError("services " + std::string(verb) + ": the local game services only (no --services-url)");
+        return local;
+    };
+    auto remoteOnly = [remote, verb] {
+        if (remote == nullptr) throw ScriptError("services " + std::string(verb) + ": needs a game-services server (--services-url)");
+        return remote;
+    };
+    // Waits for an account action's answer; the failure's text, or "" when it went through.
+    auto await = [this](auto start) {
+        std::optional<std::string> outcome;
+        start([&outcome](const std::string& failure) { outcome = failure; });
+        if (!AwaitServices() || !outcome) throw ScriptError("the game-services server gave no answer in 10 s");
+        return outcome->empty() ? std::string() : CurrentLocalization().Get(*outcome);
+    };
     auto count = [](std::string_view text, const char* what) {
         size_t n = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
@@ -494,34 +544,51 @@ void HeadlessHost::ServicesCommand(std::string_view rest) {
     };
     if (verb == "list" && tail.empty()) {
         // Its fields are tab-separated already, as every query's are; a newline in one is shown.
-        for (std::string line : DescribeScreen(services)) {
+        for (std::string line : DescribeScreen(screens)) {
             for (size_t at = 0; (at = line.find('\n', at)) != std::string::npos; at += 2) line.replace(at, 1, "\\n");
             Print(line);
         }
     } else if (verb == "pick" && more.empty()) {
-        if (!services.PickSlot(count(first, "a slot index"))) throw ScriptError("no slot " + std::string(first) + " in the picker");
+        if (!screens.PickSlot(count(first, "a slot index"))) throw ScriptError("no slot " + std::string(first) + " in the picker");
     } else if (verb == "delete" && more.empty()) {
-        if (!services.DeleteSlot(count(first, "a slot index"))) throw ScriptError("no slot " + std::string(first) + " to delete");
+        if (!screens.DeleteSlot(count(first, "a slot index"))) throw ScriptError("no slot " + std::string(first) + " to delete");
     } else if (verb == "close" && tail.empty()) {
-        services.CloseScreen();
+        screens.CloseScreen();
+    } else if (verb == "wait" && tail.empty()) {
+        remoteOnly();
+        if (!AwaitServices()) throw ScriptError("the game-services server gave no answer in 10 s");
+    } else if (verb == "link" && tail.empty()) {
+        RemoteGameServices* r = remoteOnly();
+        const std::string failure = await([r](auto done) { r->RequestLinkCode(done); });
+        Print(failure.empty() ? "code\t" + r->LinkCode() : "failed\t" + OneLine(failure));
+    } else if (verb == "join" && !tail.empty()) {
+        RemoteGameServices* r = remoteOnly();
+        const std::string failure = await([r, code = std::string(tail)](auto done) { r->Join(code, done); });
+        Print(failure.empty() ? "joined" : "failed\t" + OneLine(failure));
+    } else if (verb == "name" && !tail.empty()) {
+        RemoteGameServices* r = remoteOnly();
+        const std::string failure = await([r, name = std::string(tail)](auto done) { r->SetName(name, done); });
+        Print(failure.empty() ? "name\t" + OneLine(r->DisplayName()) : "failed\t" + OneLine(failure));
     } else if (verb == "signout" && tail.empty()) {
-        services.SignOut();
+        localOnly()->SignOut();
     } else if (verb == "signin" && (first == "accept" || first == "decline" || first == "fail") && more.empty()) {
+        localOnly();
         CurrentPreferences().SetString(LocalGameServices::SignInKey, first);
     } else if (verb == "fail" && !first.empty() && !more.empty()) {
+        LocalGameServices* l = localOnly();
         auto [status, after] = SplitWord(more);
         std::optional<int> number;
         if (auto s = ParseSavedGameRequestStatus(status)) number = static_cast<int>(*s);
         if (auto s = ParseSelectUIStatus(status); s && call(first) == LocalGameServices::Call::Select) number = static_cast<int>(*s);
         if (!number) throw ScriptError("not a status: \"" + std::string(status) + "\"");
-        services.FailCall(call(first), *number, after.empty() ? 0 : static_cast<int>(count(after, "a number of calls")));
+        l->FailCall(call(first), *number, after.empty() ? 0 : static_cast<int>(count(after, "a number of calls")));
     } else if (verb == "hang" && !first.empty()) {
-        services.HangCall(call(first), more.empty() ? 0 : static_cast<int>(count(more, "a number of calls")));
+        localOnly()->HangCall(call(first), more.empty() ? 0 : static_cast<int>(count(more, "a number of calls")));
     } else if (verb == "clear" && tail.empty()) {
-        services.ClearFaults();
+        localOnly()->ClearFaults();
     } else {
         throw ScriptError("expected: services list|pick N|delete N|close|signout|signin accept|decline|fail|"
-                          "fail CALL STATUS [AFTER]|hang CALL [AFTER]|clear");
+                          "fail CALL STATUS [AFTER]|hang CALL [AFTER]|clear|link|join CODE|name TEXT|wait");
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The scripted headless host: the game's scene with no window, silent audio and a fake clock,
-// driven one command a line (see Usage). Game time and the clock move only through commands;
+// built through the window's GameSession (the same store and writer thread), driven one command
+// a line (see Usage). Game time and the clock move only through commands;
 // frames run at 30 a second of game time. A bad command stops the run: exit status 2.
+#include <chrono>
 #include <iosfwd>
 #include <memory>
 #include <mutex>
@@ -18,15 +20,14 @@ namespace velmora {
 class Component;
 class DesktopNotifications;
 struct ComponentType;
-class LocalGameServices;
-class LocalizationTable;
+class GameSession;
+class IGameServices;
 class NullAudio;
 class RecordingNotificationDisplay;
 class RecordingUrlOpener;
 class RecordingUserTimers;
 class Scene;
 class SceneObject;
-class SqlitePreferences;
 
 struct HostOptions {
     std::string Scene;    // the scene file; assets/scene.json by default
@@ -35,11 +36,15 @@ struct HostOptions {
     TimeSpan UtcOffset;
     std::string Language = "English";  // the system language the game sees
     bool TestComponents = false;       // also register the host's test-only component types
+    std::chrono::microseconds DiskDelay{0};  // --slow-disk: every write of the store waits this long
+    bool BackgroundSaves = false;  // --background-saves: a save returns before its commit, as in the window
 };
 
 class HeadlessHost {
 public:
     static constexpr double FrameSeconds = 1.0 / 30;
+    // The screen the scene is made for: a phone's, upright.
+    static constexpr int ScreenWidth = 720, ScreenHeight = 1280;
     static const char* Usage();
 
     explicit HeadlessHost(HostOptions options);
@@ -61,6 +66,8 @@ private:
     Referent Resolve(std::string_view selector);
     std::string Dump();
     void ServicesCommand(std::string_view rest);
+    // Runs frames (no game time passes) until the server's answers are all in; false after 10 s.
+    bool AwaitServices();
     void Print(const std::string& line);
     void PrintNotifications();
     void PrintAnalytics();
@@ -70,18 +77,18 @@ private:
     FakeClock _clock;
     DateTime _clockBase;
     double _sinceBase = 0;  // seconds of frames since _clockBase, kept exact over many frames
-    std::unique_ptr<SqlitePreferences> _preferences;
-    std::unique_ptr<LocalizationTable> _localization;
-    std::unique_ptr<NullAudio> _audio;
+    std::unique_ptr<GameSession> _session;
+    // The session's, while it runs.
+    Scene* _scene = nullptr;
+    NullAudio* _audio = nullptr;
+    DesktopNotifications* _notifications = nullptr;
+    IGameServices* _services = nullptr;
     std::unique_ptr<RecordingUrlOpener> _opener;
     // Reminders: the desktop service with a recording screen and service manager, which last
     // over restarts (they are outside the game); the service itself is new at every start.
     std::unique_ptr<RecordingNotificationDisplay> _notificationDisplay;
     std::unique_ptr<RecordingUserTimers> _userTimers;
-    std::unique_ptr<DesktopNotifications> _notifications;
     bool _handedOver = false;
-    std::unique_ptr<LocalGameServices> _services;
-    std::unique_ptr<Scene> _scene;
     // Debug-log lines not yet read by the `log` command (the ad SDKs write from their threads).
     std::mutex _logMutex;
     std::vector<std::string> _log;

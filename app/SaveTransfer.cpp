@@ -7,6 +7,7 @@
 #include "game/engine/Engine.hpp"
 #include "game/state/Profile.hpp"
 #include "platform/Preferences.hpp"
+#include "platform/storage/ReplaceFile.hpp"
 #include "platform/storage/SqlitePreferences.hpp"
 
 namespace velmora {
@@ -44,10 +45,9 @@ int ExportSaveFile(const std::string& file) {
     if (auto size = store.Preferences().FullSize(Profile::StoredKey))
         return Refuse("the saved game in " + store.Preferences().Path() + " is damaged (" + std::to_string(*size) +
                       " bytes long); nothing was exported");
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << *text;
-    out.close();
-    if (!out) return Refuse("cannot write " + file);
+    // Whole or not at all: a failed write leaves an earlier export of that name as it was.
+    std::string error;
+    if (!ReplaceFile(file, *text, error)) return Refuse(error + "; nothing was exported");
     std::cout << "velmora: the save is in " << file << "\n";
     return 0;
 }

@@ -53,22 +53,19 @@ int Screenshot::Take() {
     DataFolder::SetOverride(_options.DataDir);
     if (_options.Language) GameSession::SetSystemLanguage(*_options.Language);
     std::unique_ptr<FakeClock> clock;
-    if (_options.Clock) {
-        clock = std::make_unique<FakeClock>(*_options.Clock, _options.UtcOffset);
-        SetCurrentClock(clock.get());
-    }
+    if (_options.Clock) clock = std::make_unique<FakeClock>(*_options.Clock, _options.UtcOffset);
     RecordingUrlOpener opener;  // nothing a picture does opens an address
     SystemServices::SetUrlOpener(&opener);
     struct Restore {
-        ~Restore() {
-            SystemServices::SetUrlOpener(nullptr);
-            SetCurrentClock(nullptr);
-        }
+        ~Restore() { SystemServices::SetUrlOpener(nullptr); }
     } restore;
 
+    SessionOptions options;
     auto audio = std::make_unique<NullAudio>();
     NullAudio& silence = *audio;
-    GameSession session(std::move(audio));
+    options.Audio = std::move(audio);
+    options.Clock = clock.get();
+    GameSession session(std::move(options));
     try {
         session.Start(_options.Scene.empty() ? GameSession::DefaultSceneFile() : std::filesystem::path(_options.Scene),
                       _options.Width, _options.Height);

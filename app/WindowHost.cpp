@@ -29,6 +29,7 @@
 #include "platform/sdl/SdlRenderer.hpp"
 #include "platform/sdl/SdlVideoStart.hpp"
 #include "platform/sdl/SdlWindowSize.hpp"
+#include "platform/sdl/WindowIdentity.hpp"
 #include "platform/SystemServices.hpp"
 #include "platform/notifications/SystemdUserTimers.hpp"
 
@@ -101,6 +102,7 @@ int WindowHost::Run() {
         ~SdlQuit() { SDL_Quit(); }
     } sdlQuit;
     // Before SDL's video thread starts: it reads the environment, which setenv may move.
+    WindowIdentity::ChooseClass();
     if (!_options.DataDir.empty()) DataFolder::SetOverride(_options.DataDir);
     if (_options.Language) GameSession::SetSystemLanguage(*_options.Language);
     // The game asks the system's language while it loads, as SDL's video starts.
@@ -112,14 +114,13 @@ int WindowHost::Run() {
     // Reminders: shown by the game while it runs, handed to the service manager at quit.
     DbusNotificationDisplay notificationDisplay;
     SystemdUserTimers userTimers;
-    DesktopNotifications notifications(notificationDisplay, userTimers, DesktopNotifications::OwnShowCommand());
-    SetCurrentNotifications(&notifications);
-    struct NotificationsReset {
-        ~NotificationsReset() { SetCurrentNotifications(nullptr); }
-    } notificationsReset;
+    SessionOptions options;
+    options.NotificationDisplay = &notificationDisplay;
+    options.UserTimers = &userTimers;
+    options.ShowCommand = DesktopNotifications::OwnShowCommand();
     // Opening the sound device takes a tenth of a second where there is none (ALSA looks for
     // one); the game starts silent and gets its sound once the first frame is up.
-    GameSession session(std::make_unique<NullAudio>());
+    GameSession session(std::move(options));
     // The window and its renderer go after what draws with them (declared first, destroyed last).
     struct Screen {
         SDL_Window* Window = nullptr;
@@ -144,6 +145,7 @@ int WindowHost::Run() {
         return Refuse(std::string("the scene does not load: ") + e.what());
     }
     Scene& scene = session.GetScene();
+    DesktopNotifications& notifications = *session.Notifications();
     std::string videoError;
     if (!video.Wait(videoError)) return Refuse("cannot open a window: " + videoError);
 
@@ -161,6 +163,7 @@ int WindowHost::Run() {
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     SDL_Window* window = screen.Window;
     if (!window) return Refuse(std::string("cannot open a window: ") + SDL_GetError());
+    WindowIdentity::SetIcon(window, WindowIdentity::IconFile());
     SDL_SetWindowMinimumSize(window, 200, 300);
     screen.Renderer = SDL_CreateRenderer(window, -1, 0);
     if (!screen.Renderer) screen.Renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -258,6 +261,10 @@ int WindowHost::Run() {
         session.ReplaceAudio(std::move(audio));
     };
     Application(scene).Run(pump, render);
+    // The player has asked to go: the window goes now, and the hand-over of the reminders to
+    // the service manager (seconds where its bus is slow) happens out of sight.
+    SDL_HideWindow(screen.Window);
+    SDL_PumpEvents();
     notifications.HandOver();
     return 0;
 }

@@ -1,5 +1,7 @@
 // The velmora executable: with no mode the game in a window; `--headless --script FILE` runs
 // the scripted host; `--screenshot FILE.png` draws a picture of the game without a display.
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +29,8 @@
 #include "platform/DebugLog.hpp"
 #include "platform/notifications/DesktopNotifications.hpp"
 #include "platform/services/LocalGameServices.hpp"
+#include "platform/services/RemoteGameServices.hpp"
+#include "platform/net/WebClient.hpp"
 
 namespace {
 
@@ -69,6 +73,8 @@ const char* FrontEndUsage() {
     return "       velmora [--data-dir DIR] [--lang English|Russian] [--size WxH]      (the game in a window)\n"
            "       --cloud-dir DIR, --sign-in accept|decline|fail (any mode): the cloud saves' folder and the\n"
            "               local sign-in, both kept in the preferences\n"
+           "       --services-url URL (any mode): a game-services server in place of the local services,\n"
+           "               kept in the preferences (\"\" goes back to the local ones)\n"
            "       velmora --screenshot FILE.png [--after SECONDS] [--page N] [--lang L] [--data-dir DIR]\n"
            "               [--clock ISO8601] [--utc-offset +03:00] [--size WxH]\n"
            "       velmora --show-notification --title TITLE --text TEXT [--silent]   (one desktop notification)\n"
@@ -141,6 +147,13 @@ int main(int argc, char** argv) {
             else if (a == "--assets") velmora::AssetsFolder::SetOverride(value());
             else if (a == "--scene") options.Scene = value();
             else if (a == "--cloud-dir") velmora::LocalGameServices::SetCloudDirOption(value());
+            else if (a == "--services-url") {
+                // "" goes back to the local services.
+                std::string url = value();
+                if (!url.empty() && !velmora::WebClient::IsWebAddress(url))
+                    return Fail("--services-url: an http:// or https:// address, not " + url);
+                velmora::RemoteGameServices::SetUrlOption(url);
+            }
             else if (a == "--sign-in") {
                 std::string mode = value();
                 if (mode != "accept" && mode != "decline" && mode != "fail")
@@ -148,6 +161,15 @@ int main(int argc, char** argv) {
                 velmora::LocalGameServices::SetSignInOption(mode);
             }
             else if (a == "--test-components") options.TestComponents = true;
+            else if (a == "--background-saves") options.BackgroundSaves = true;
+            else if (a == "--slow-disk") {
+                std::string text = value();
+                int ms = 0;
+                auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ms);
+                if (text.empty() || ec != std::errc() || end != text.data() + text.size() || ms < 0 || ms > 1000)
+                    return Fail("--slow-disk: expected milliseconds from 0 to 1000, not " + text);
+                options.DiskDelay = std::chrono::milliseconds(ms);
+            }
             else if (a == "--verbose") verbose = true;
             else if (a == "--clock") {
                 std::string text = value();

@@ -1,5 +1,6 @@
 // Arbitrary bytes as a slot file of the cloud folder: reading may only refuse them (logged) or
-// give a copy within the size limit whose text, written again, reads back the same.
+// give a copy within the size limit whose text, written again, reads back the same, lineage
+// included.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -31,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto again = CloudSlots::ParseCopy(CloudSlots::Encode(*copy), Limit, "fuzz.slot");
     Require(again && again->Bytes == copy->Bytes && again->Name == copy->Name && again->Machine == copy->Machine &&
             again->Description == copy->Description && again->PlayedSeconds == copy->PlayedSeconds &&
-            again->Modified == copy->Modified);
+            again->Modified == copy->Modified && again->Version == copy->Version && again->Lineage == copy->Lineage &&
+            again->BaseMachine == copy->BaseMachine && again->BaseVersion == copy->BaseVersion);
+    // A copy's lineage holds the copy itself, so it never replaces itself or its own equal.
+    Require(copy->Lineage.at(copy->Machine) == copy->Version);
+    Require(!copy->Replaces(*copy) && !copy->Replaces(*again) && !again->Replaces(*copy));
     return 0;
 }

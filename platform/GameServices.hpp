@@ -94,6 +94,7 @@ private:
 };
 
 class LocalGameServices;
+class ServicesScreens;
 
 class IGameServices {
 public:
@@ -105,6 +106,8 @@ public:
     virtual ~IGameServices() = default;
     // The in-game services, or nullptr for any other: asked every frame, cheaper than a cast.
     virtual LocalGameServices* AsLocal() { return nullptr; }
+    // What the service's screens show, or nullptr for a service that draws none of its own.
+    virtual ServicesScreens* Screens() { return nullptr; }
 
     // Sign-in and activation.
     virtual bool IsAuthenticated() const = 0;

@@ -1,6 +1,7 @@
 #include "platform/Input.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmora {
 
@@ -10,6 +11,20 @@ void Input::TouchUp(int id, Vector3 p) { _queue.push_back({EventKind::Up, id, p}
 void Input::MovePointer(Vector3 p) { _queue.push_back({EventKind::Pointer, 0, p}); }
 void Input::PressBack() { _queue.push_back({EventKind::Back, 0, {}}); }
 void Input::PressKey(std::string_view name) { _queue.push_back({EventKind::Key, 0, {}, std::string(name)}); }
+
+void Input::Wheel(float dx, float dy, uint64_t atMs) {
+    if (atMs < _wheelLastMs || atMs - _wheelLastMs >= WheelPauseMs) {  // a new swipe
+        _wheelSum = 0;
+        _wheelTurned = false;
+    }
+    _wheelLastMs = atMs;
+    if (_wheelTurned || !std::isfinite(dx) || !std::isfinite(dy)) return;
+    // Down and right go on to the next page; a diagonal swipe counts along its longer side.
+    _wheelSum += std::fabs(dx) > std::fabs(dy) ? dx : -dy;
+    if (std::fabs(_wheelSum) < 1) return;
+    PressKey(_wheelSum > 0 ? "Right" : "Left");
+    _wheelTurned = true;
+}
 
 bool Input::TakeKey(std::string_view name) {
     const auto it = std::find(_keys.begin(), _keys.end(), name);
@@ -66,6 +81,8 @@ void Input::Advance() {
 
 void Input::Clear() {
     _queue.clear();
+    _wheelSum = 0;
+    _wheelTurned = false;
     _touches.clear();
     _back = false;
     _keys.clear();

@@ -4,6 +4,7 @@
 // frame the state is fixed: a touch that ended is still listed (phase Ended, counted by
 // TouchCount) in the frame of its end and gone in the next. On a desktop one mouse button
 // is touch 0. Positions are screen pixels, origin at the top left, y down.
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -32,6 +33,13 @@ public:
     // A key of the keyboard went down: "Space", "Return", "Escape", "Backspace", "Left",
     // "Right", "0" … "9" (what the window front end sends; see KeyboardControls).
     void PressKey(std::string_view name);
+    // A turn of the mouse wheel or a two-finger swipe on a touchpad, in the system's sense (x to
+    // the right, y up, one notch = 1), at `atMs` of the front end's clock. It turns the page as
+    // the key Right (down or right) or Left (up or left) would, once a notch's worth has come;
+    // the rest of the same swipe or burst of notches, until a pause of WheelPauseMs, turns
+    // nothing more, so one swipe is one page.
+    void Wheel(float dx, float dy, uint64_t atMs);
+    static constexpr uint64_t WheelPauseMs = 200;
 
     // Game side: the state of the current frame.
     int TouchCount() const { return static_cast<int>(_touches.size()); }
@@ -77,6 +85,9 @@ private:
     bool _back = false;
     std::vector<std::string> _keys;
     bool _heldByOverlay = false;
+    float _wheelSum = 0;        // of the swipe so far, + toward the next page
+    bool _wheelTurned = false;  // this swipe has turned its page
+    uint64_t _wheelLastMs = 0;
 };
 
 }  // namespace velmora

@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP/1.1 server for the tests, on 127.0.0.1 at a port the system picks: one thread
-// accepts, one thread a connection answers GET requests from a table of paths (anything else
-// is a 404) and closes the connection. A reply may hang instead, until the client gives up or
+// accepts, one thread a connection answers a request (any method; its body, by Content-Length,
+// is read and kept) from a table of paths (anything else is a 404) and closes the connection. A reply may hang instead, until the client gives up or
 // the server stops, or be held until the test releases it.
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -73,6 +73,12 @@ public:
         Set(path, Reply{302, "", {{"Location", location}}, true, false});
     }
 
+    // The next request for the path gets `reply`, before any set one (queued in order).
+    void Queue(const std::string& path, Reply reply) {
+        std::lock_guard lock(_mutex);
+        _queued[path].push_back(std::move(reply));
+    }
+
     // Lets the held replies of the path go out.
     void Release(const std::string& path) {
         std::lock_guard lock(_mutex);
@@ -80,6 +86,13 @@ public:
     }
 
     std::string Url(std::string_view path) const { return "http://127.0.0.1:" + std::to_string(_port) + std::string(path); }
+
+    // The last request for the path, head and body as they came.
+    std::string LastRequest(const std::string& path) const {
+        std::lock_guard lock(_mutex);
+        auto it = _last.find(path);
+        return it == _last.end() ? "" : it->second;
+    }
 
     // How many requests asked for the path.
     int Hits(const std::string& path) const {
@@ -116,6 +129,19 @@ private:
             if (n <= 0) break;
             request.append(buffer, static_cast<size_t>(n));
         }
+        // The body, as long as the head says.
+        const size_t headEnd = request.find("\r\n\r\n");
+        if (headEnd != std::string::npos) {
+            size_t length = 0;
+            for (const char* name : {"Content-Length: ", "content-length: "})
+                if (size_t at = request.find(name); at != std::string::npos && at < headEnd)
+                    length = std::strtoul(request.c_str() + at + std::string_view(name).size(), nullptr, 10);
+            while (request.size() < headEnd + 4 + length && WaitReadable(client)) {
+                const ssize_t n = recv(client, buffer, sizeof buffer, 0);
+                if (n <= 0) break;
+                request.append(buffer, static_cast<size_t>(n));
+            }
+        }
         const size_t first = request.find(' ');
         const size_t second = first == std::string::npos ? std::string::npos : request.find(' ', first + 1);
         if (second != std::string::npos) {
@@ -124,7 +150,12 @@ private:
             {
                 std::lock_guard lock(_mutex);
                 ++_hits[path];
+                _last[path] = request;
                 if (auto it = _replies.find(path); it != _replies.end()) reply = it->second;
+                if (auto q = _queued.find(path); q != _queued.end() && !q->second.empty()) {
+                    reply = q->second.front();
+                    q->second.erase(q->second.begin());
+                }
             }
             while (reply.Held && !_stop && !IsReleased(path)) poll(nullptr, 0, 5);
             if (reply.Hang) {
@@ -164,6 +195,8 @@ private:
     mutable std::mutex _mutex;
     std::map<std::string, Reply> _replies;
     std::map<std::string, int> _hits;
+    std::map<std::string, std::string> _last;
+    std::map<std::string, std::vector<Reply>> _queued;
     std::set<std::string> _released;
 };
 

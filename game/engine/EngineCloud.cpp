@@ -64,12 +64,15 @@ void Engine::CloudStart() {
 }
 
 void Engine::ApplyCloudLoad(const std::vector<uint8_t>& bytes) {
+    // The profile a load replaces is kept as a backup, as an import keeps it.
+    const std::string replaced = Profile::EncodeProfile();
     try {
         Profile::Load(bytes);
     } catch (const std::exception& e) {
         DebugLog::Error(std::string("Cloud load: the slot does not hold a profile: ") + e.what());
         return;
     }
+    Profile::KeepBackup(replaced);
     UpdateCachedIncomes();
     UpdateState();
     if (GameShop != nullptr) GameShop->UpdateView();

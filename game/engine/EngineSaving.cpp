@@ -1,9 +1,6 @@
 // Saving: the autosave, the backups of the profile and what a load has to tell the player.
 #include "game/engine/Engine.hpp"
 
-#include "game/engine/ReplaceQuestion.hpp"
-
-#include <fstream>
 #include <span>
 
 #include "game/engine/ReplaceQuestion.hpp"
@@ -13,6 +10,7 @@
 #include "platform/Clipboard.hpp"
 #include "platform/Clock.hpp"
 #include "platform/storage/DataFolder.hpp"
+#include "platform/storage/ReplaceFile.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/Localization.hpp"
 #include "platform/Preferences.hpp"
@@ -81,13 +79,12 @@ void Engine::ExportSave() {
     }
     const bool copied = CurrentClipboard().SetText(*text);
     const std::string path = DataFolder::Path() + ExportFileName();
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << *text;
-    file.close();
-    if (!file) {
-        DebugLog::Error("Save not exported: cannot write " + path);
+    // A failed write keeps an earlier export of the same day whole.
+    std::string error;
+    if (!ReplaceFile(path, *text, error)) {
+        DebugLog::Error("Save not exported: " + error);
         if (copied) ShowComment("%SaveCopied%");
-        else ShowComment("%ExportFailed%", {"cannot write " + path});
+        else ShowComment("%ExportFailed%", {error});
         return;
     }
     ShowComment(copied ? "%SaveExported%" : "%SaveExportedToFile%", {path});

@@ -223,7 +223,11 @@ void AdShare::SetAdButtons() {
         SceneObject* button = AdButtons[i];
         if (button == nullptr) continue;
         const AdParams& entry = AdParamsList[i];
-        if (auto* label = button->GetComponentInChildren<Label>(true)) Extensions::SetText(*label, entry.Text.value_or(""));
+        if (auto* label = button->GetComponentInChildren<Label>(true)) {
+            // The entry's text is the label's now: its key would be localized over it again.
+            label->Key.clear();
+            Extensions::SetText(*label, entry.Text.value_or(""));
+        }
         if (auto* gameButton = button->GetComponentInChildren<GameButton>(true)) {
             gameButton->Listener = this;
             gameButton->ListenerMethodUp = "OpenLink";

@@ -89,7 +89,7 @@ void GamesServicesClient::OnSavedGameSelected(SelectUIStatus status, const Saved
 }
 
 void GamesServicesClient::OpenSavedGame(const std::string& filename) {
-    WriteLog("opening: {0}...", {filename});
+    WriteLog("opening: {0}...", {DebugLog::Shown(filename)});  // a name from the cloud
     CurrentGameServices().OpenWithAutomaticConflictResolution(filename, DataSource::ReadCacheOrNetwork,
                                                               ConflictResolutionStrategy::UseLongestPlaytime,
                                                               OnSavedGameOpened);
@@ -110,7 +110,7 @@ void GamesServicesClient::OnSavedGameOpened(SavedGameRequestStatus status, const
 }
 
 void GamesServicesClient::LoadGameData(const SavedGameMetadata& game) {
-    WriteLog("loading: {0}...", {game.Filename});
+    WriteLog("loading: {0}...", {DebugLog::Shown(game.Filename)});
     CurrentGameServices().ReadBinaryData(game, OnSavedGameDataRead);
 }
 

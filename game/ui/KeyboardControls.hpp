@@ -3,7 +3,8 @@
 // passes the same guards as a click (a touch at the button's centre, routed as any touch: a
 // disabled or covered button does not answer):
 //   Space, Return      the action button's face shown (Return enters the captcha while it is up)
-//   Left, Right        the tab of the page before or after the one shown (round the ends)
+//   Left, Right        the tab of the page before or after the one shown (round the ends); the
+//                      mouse wheel and a touchpad swipe come as these (Input::Wheel)
 //   1 … 8              the tab of that page, in the tabs' order
 //   0 … 9, Backspace   on the captcha: its digit keys; Backspace clears the entry
 //   Escape             asks first (QuitQuestion); Escape or Return then is the back key of the

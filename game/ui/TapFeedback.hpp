@@ -1,9 +1,10 @@
 #pragma once
 // What a tap of the action button feels like: each tap the rules accepted (Кликер went up)
 // plays the short tap sound, muted with the game's other effects, and what the theft total
-// gained in a frame (a tap, or a print batch landing) rises from the button as "+amount" in
+// gained in a frame (a tap, or a print batch landing) rises beside the button as "+amount" in
 // the short money text, fading out over Life seconds. The texts are a small pool of labels
-// of the scene, used in turn.
+// of the scene, used in turn; the scene sets them on both sides of the button, below its top,
+// so that a run of taps does not pile them over the bar card above it.
 #include <cstdint>
 #include <vector>
 

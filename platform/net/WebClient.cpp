@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -44,6 +45,8 @@ struct Curl {
     decltype(&curl_easy_getinfo) EasyGetinfo;
     decltype(&curl_easy_cleanup) EasyCleanup;
     decltype(&curl_easy_strerror) EasyStrerror;
+    decltype(&curl_slist_append) SlistAppend;
+    decltype(&curl_slist_free_all) SlistFreeAll;
 };
 
 struct Opened {
@@ -70,7 +73,8 @@ Opened Load(const std::string& name) {
     if (!Find(library, "curl_global_init", api.GlobalInit) || !Find(library, "curl_easy_init", api.EasyInit) ||
         !Find(library, "curl_easy_setopt", api.EasySetopt) || !Find(library, "curl_easy_perform", api.EasyPerform) ||
         !Find(library, "curl_easy_getinfo", api.EasyGetinfo) || !Find(library, "curl_easy_cleanup", api.EasyCleanup) ||
-        !Find(library, "curl_easy_strerror", api.EasyStrerror)) {
+        !Find(library, "curl_easy_strerror", api.EasyStrerror) || !Find(library, "curl_slist_append", api.SlistAppend) ||
+        !Find(library, "curl_slist_free_all", api.SlistFreeAll)) {
         const char* why = dlerror();
         opened.Error = failed + (why != nullptr ? why : "a function is missing");
         dlclose(library);
@@ -120,9 +124,18 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Body*>(user)->Cancel->load() ? 1 : 0;
 }
 
-// One GET, start to end, on the calling thread.
-WebResponse Transfer(const std::string& library, const std::string& url, const WebOptions& options,
-                     const std::atomic<bool>& cancel) {
+bool IsHttps(const std::string& url) {
+    std::string head = url.substr(0, 8);
+    for (char& c : head)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return head == "https://";
+}
+
+// One request, start to end, on the calling thread. `service`: a WebRequest's rules (no
+// redirect, the body of any status kept).
+WebResponse Transfer(const std::string& library, const WebRequest& request, bool service, const WebOptions& options,
+                     const std::string& caFile, const std::string& caPath, const std::atomic<bool>& cancel) {
+    const std::string& url = request.Url;
     WebResponse response;
     response.Url = url;
     const Curl* api = Open(library, response.Error);
@@ -139,11 +152,31 @@ WebResponse Transfer(const std::string& library, const std::string& url, const W
     api->EasySetopt(curl, CURLOPT_ERRORBUFFER, error);
     api->EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals
     api->EasySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    api->EasySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    api->EasySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    // A request started over https must not be handed over in the clear by a redirect.
+    const bool secure = IsHttps(url);
+    api->EasySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    api->EasySetopt(curl, CURLOPT_FOLLOWLOCATION, service ? 0L : 1L);
     api->EasySetopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_slist* headers = nullptr;
+    bool headersOk = true;
+    for (const std::string& header : request.Headers) {
+        curl_slist* more = api->SlistAppend(headers, header.c_str());
+        if (more == nullptr) headersOk = false;
+        else headers = more;
+    }
+    if (headers != nullptr) api->EasySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    if (request.Method != "GET") {
+        api->EasySetopt(curl, CURLOPT_CUSTOMREQUEST, request.Method.c_str());
+        if (request.Method != "DELETE" || !request.Body.empty()) {
+            api->EasySetopt(curl, CURLOPT_POSTFIELDS, request.Body.data());
+            api->EasySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.Body.size()));
+        }
+    }
     api->EasySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     api->EasySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.empty()) api->EasySetopt(curl, CURLOPT_CAINFO, caFile.c_str());
+    if (!caPath.empty()) api->EasySetopt(curl, CURLOPT_CAPATH, caPath.c_str());
+    api->EasySetopt(curl, CURLOPT_ACCEPT_ENCODING, "");  // every encoding the library decodes
     api->EasySetopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
     api->EasySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.MaxBytes));
     api->EasySetopt(curl, CURLOPT_WRITEFUNCTION, OnData);
@@ -152,14 +185,20 @@ WebResponse Transfer(const std::string& library, const std::string& url, const W
     api->EasySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     api->EasySetopt(curl, CURLOPT_XFERINFODATA, &body);
     api->EasySetopt(curl, CURLOPT_USERAGENT, "Velmora");
-    const CURLcode code = api->EasyPerform(curl);
+    const CURLcode code = headersOk ? api->EasyPerform(curl) : CURLE_OUT_OF_MEMORY;
     api->EasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.Status);
     api->EasyCleanup(curl);
-    if (body.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    api->SlistFreeAll(headers);
+    if (!headersOk) {
+        response.Error = "out of memory for the request's headers";
+    } else if (body.TooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         response.Error = "larger than " + std::to_string(options.MaxBytes) + " bytes";
+    } else if (code == CURLE_UNSUPPORTED_PROTOCOL && secure) {
+        // The start was checked to be https: only a redirect can have led elsewhere.
+        response.Error = std::string("a redirect away from https was refused (") + (error[0] != '\0' ? error : api->EasyStrerror(code)) + ")";
     } else if (code != CURLE_OK) {
         response.Error = error[0] != '\0' ? error : api->EasyStrerror(code);
-    } else if (response.Status < 200 || response.Status > 299) {
+    } else if (!service && (response.Status < 200 || response.Status > 299)) {
         // An error page is not what was asked for.
         response.Error = "HTTP status " + std::to_string(response.Status);
     }
@@ -197,8 +236,27 @@ bool WebClient::IsWebAddress(const std::string& url) {
 }
 
 void WebClient::Get(const std::string& url, const WebOptions& options, Callback done) {
-    const uint64_t id = _next++;
-    _callbacks[id] = std::move(done);
+    Job job;
+    job.Request.Url = url;
+    job.Options = options;
+    job.Id = _next++;
+    _callbacks[job.Id] = std::move(done);
+    Start(std::move(job));
+}
+
+void WebClient::Send(WebRequest request, const WebOptions& options, Callback done) {
+    Job job;
+    job.Request = std::move(request);
+    job.Service = true;
+    job.Options = options;
+    job.Id = _next++;
+    _callbacks[job.Id] = std::move(done);
+    Start(std::move(job));
+}
+
+void WebClient::Start(Job job) {
+    const uint64_t id = job.Id;
+    const std::string& url = job.Request.Url;
     if (!IsWebAddress(url)) {
         WebResponse refused;
         refused.Url = url;
@@ -211,7 +269,8 @@ void WebClient::Get(const std::string& url, const WebOptions& options, Callback 
     }
     Took(+1);
     std::lock_guard lock(_jobs->Mutex);
-    _jobs->Queue.push_back(Job{id, url, options});
+    job.Authorities = TrustFromEnvironment();
+    _jobs->Queue.push_back(std::move(job));
     if (_jobs->Running >= MaxWorkers) return;  // a running worker takes it next
     if (_jobs->Running == 0) {
         // Every earlier worker has ended (or is returning): collect their threads.
@@ -220,6 +279,22 @@ void WebClient::Get(const std::string& url, const WebOptions& options, Callback 
     }
     ++_jobs->Running;
     _threads.emplace_back([jobs = _jobs, token = std::weak_ptr<Token>(_token), scene = &_scene] { Work(*jobs, token, *scene); });
+}
+
+// As the curl tool reads them: CURL_CA_BUNDLE alone when it is set; otherwise SSL_CERT_FILE and
+// SSL_CERT_DIR, each when set. An empty value counts as not set.
+WebClient::Trust WebClient::TrustFromEnvironment() {
+    auto read = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    Trust trust;
+    trust.CaFile = read("CURL_CA_BUNDLE");
+    if (trust.CaFile.empty()) {
+        trust.CaFile = read("SSL_CERT_FILE");
+        trust.CaPath = read("SSL_CERT_DIR");
+    }
+    return trust;
 }
 
 // A worker: takes the queued requests one after another until none is left.
@@ -237,9 +312,10 @@ void WebClient::Work(Jobs& jobs, const std::weak_ptr<Token>& token, Scene& scene
         }
         WebResponse response;
         try {
-            response = Transfer(jobs.Library, job.Url, job.Options, jobs.Cancel);
+            response = Transfer(jobs.Library, job.Request, job.Service, job.Options, job.Authorities.CaFile,
+                                job.Authorities.CaPath, jobs.Cancel);
         } catch (const std::exception& e) {  // out of memory: a failed request, not a dead game
-            response = WebResponse{job.Url, {}, e.what(), 0};
+            response = WebResponse{job.Request.Url, {}, e.what(), 0};
         }
         scene.Post([token, id = job.Id, response = std::move(response)] {
             if (auto alive = token.lock()) alive->Client->Deliver(id, response);

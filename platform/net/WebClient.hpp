@@ -1,9 +1,12 @@
 #pragma once
 // Web requests. Each GET runs through libcurl on a worker thread of its own; its result comes
 // back on the frame loop through the scene's Post queue, so results arrive in the order the
-// requests finish. What is downloaded is outside input: only http and https (redirects too),
-// certificates verified, a size limit and a time-out for each request. A failed request (no
-// answer, an HTTP error status, too large, refused) comes back with no bytes and the reason.
+// requests finish. What is downloaded is outside input: only http and https (redirects too, and
+// only to https after an https start), certificates verified (against the system's authorities,
+// or those CURL_CA_BUNDLE, SSL_CERT_FILE and SSL_CERT_DIR name, as the curl tool reads them), a
+// size limit (on the decoded body: compressed answers are accepted) and a time-out for each
+// request. A failed request (no answer, an HTTP error status, too large, refused) comes back with
+// no bytes and the reason.
 // libcurl is opened on the first request, not at start: most games never download anything, and
 // it brings in a TLS stack of some megabytes. When it cannot be opened, every request fails.
 #include <atomic>
@@ -37,6 +40,16 @@ struct WebOptions {
     double TimeoutSeconds = 30;   // the whole request, redirects included
 };
 
+// A request to a web service: any method, headers of its own, a body, and the answer's body kept
+// whatever its status (a service tells why in it), with no redirect followed, so that a header
+// that proves who is asking reaches no other address. Error is then set only when no answer came.
+struct WebRequest {
+    std::string Method = "GET";
+    std::string Url;
+    std::vector<std::string> Headers;  // "Name: value"
+    std::string Body;
+};
+
 class WebClient {
 public:
     using Callback = std::function<void(const WebResponse&)>;
@@ -59,6 +72,8 @@ public:
     // or not. An address that is not http or https is refused without a transfer (and still
     // calls back, in a later frame).
     void Get(const std::string& url, const WebOptions& options, Callback done);
+    // Starts `request` (see WebRequest); `done` as for Get.
+    void Send(WebRequest request, const WebOptions& options, Callback done);
     // Requests of this client whose result has not been handed over yet.
     size_t Pending() const { return _callbacks.size(); }
 
@@ -74,11 +89,19 @@ private:
     struct Token {
         WebClient* Client;
     };
+    // The authorities certificates are checked against; empty: the web library's own.
+    struct Trust {
+        std::string CaFile;
+        std::string CaPath;
+    };
     struct Job {
         uint64_t Id = 0;
-        std::string Url;
+        WebRequest Request;
+        bool Service = false;  // a WebRequest's rules rather than a download's
         WebOptions Options;
+        Trust Authorities;
     };
+    void Start(Job job);
     // What the workers share with the client.
     struct Jobs {
         std::string Library;  // set before any worker starts, read-only after
@@ -87,6 +110,8 @@ private:
         int Running = 0;
         std::atomic<bool> Cancel{false};
     };
+    // Read on the frame loop, as each request starts: workers never read the environment.
+    static Trust TrustFromEnvironment();
     static void Work(Jobs& jobs, const std::weak_ptr<Token>& token, Scene& scene);
     void Deliver(uint64_t id, const WebResponse& response);
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "platform/AssetsFolder.hpp"
 #include "platform/DebugLog.hpp"
@@ -16,13 +17,70 @@ namespace {
 constexpr const char* Service = "org.freedesktop.Notifications";
 constexpr const char* Path = "/org/freedesktop/Notifications";
 
-// libdbus aborts the process on text that is not UTF-8: such bytes become "?".
-std::string ValidUtf8(const std::string& text) {
-    if (dbus_validate_utf8(text.c_str(), nullptr) && text.find('\0') == std::string::npos) return text;
+// How many bytes from text[i] on begin a well-formed UTF-8 sequence (RFC 3629: no overlong
+// forms, no surrogates, nothing past U+10FFFF), and in `expected` how long that sequence is; 0
+// when text[i] can start none.
+size_t WellFormed(std::string_view text, size_t i, size_t& expected) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    expected = 1;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        expected = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        expected = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        expected = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    size_t n = 1;
+    for (; n < expected && i + n < text.size(); ++n) {
+        const auto c = static_cast<unsigned char>(text[i + n]);
+        if (n == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) break;
+    }
+    return n;
+}
+
+}  // namespace
+
+// libdbus aborts the process on text that is not UTF-8, and a string may not hold a zero byte:
+// each broken sequence (its longest well-formed start) and each zero become U+FFFD, the rest stays.
+std::string DbusNotificationDisplay::MendUtf8(std::string_view text) {
     std::string out;
-    for (unsigned char c : text) out += c >= 0x80 || c == 0 ? '?' : static_cast<char>(c);
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead != 0 && lead < 0x80) {
+            out += text[i++];
+            continue;
+        }
+        size_t expected = 1;
+        const size_t n = lead == 0 ? 0 : WellFormed(text, i, expected);
+        if (n == expected) out.append(text.substr(i, n));
+        else out += "\xEF\xBF\xBD";
+        i += n == 0 ? 1 : n;
+    }
     return out;
 }
+
+// For a server that reads the body as markup: what it would take for a tag or an entity shows as written.
+std::string DbusNotificationDisplay::EscapeMarkup(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else out += c;
+    }
+    return out;
+}
+
+namespace {
 
 struct ConnectionCloser {
     void operator()(DBusConnection* c) const {
@@ -35,7 +93,7 @@ struct MessageUnref {
 };
 
 bool AppendString(DBusMessageIter& iter, const std::string& text) {
-    const std::string valid = ValidUtf8(text);
+    const std::string valid = DbusNotificationDisplay::MendUtf8(text);
     const char* value = valid.c_str();
     return dbus_message_iter_append_basic(&iter, DBUS_TYPE_STRING, &value);
 }
@@ -50,7 +108,7 @@ template <class T> bool AppendHint(DBusMessageIter& dict, const char* name, int 
            dbus_message_iter_close_container(&dict, &entry);
 }
 
-bool BuildNotify(DBusMessage* message, const Notification& n, const std::string& iconPath) {
+bool BuildNotify(DBusMessage* message, const Notification& n, const std::string& iconPath, bool markup) {
     DBusMessageIter args, actions, hints;
     dbus_message_iter_init_append(message, &args);
     const dbus_uint32_t replaces = 0;
@@ -58,17 +116,46 @@ bool BuildNotify(DBusMessage* message, const Notification& n, const std::string&
     const unsigned char urgency = n.Silent ? 0 : 1;  // low : normal
     const dbus_bool_t suppressSound = TRUE;
     bool ok = AppendString(args, "Velmora") && dbus_message_iter_append_basic(&args, DBUS_TYPE_UINT32, &replaces) &&
-              AppendString(args, "file://" + SystemServices::PercentEncode(iconPath, "/")) && AppendString(args, n.Title) && AppendString(args, n.Text) &&
+              AppendString(args, "file://" + SystemServices::PercentEncode(iconPath, "/")) && AppendString(args, n.Title) &&
+              AppendString(args, markup ? DbusNotificationDisplay::EscapeMarkup(DbusNotificationDisplay::MendUtf8(n.Text)) : n.Text) &&
               dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "s", &actions) &&
               dbus_message_iter_close_container(&args, &actions) &&
               dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &hints);
     if (!ok) return false;
-    const std::string image = ValidUtf8(iconPath);
+    const std::string image = DbusNotificationDisplay::MendUtf8(iconPath);
     ok = AppendHint(hints, "urgency", DBUS_TYPE_BYTE, "y", urgency) &&
          AppendHint(hints, "image-path", DBUS_TYPE_STRING, "s", image.c_str()) &&
+         AppendHint(hints, "desktop-entry", DBUS_TYPE_STRING, "s", DbusNotificationDisplay::DesktopEntry) &&
          (!n.Silent || AppendHint(hints, "suppress-sound", DBUS_TYPE_BOOLEAN, "b", suppressSound));
     return ok && dbus_message_iter_close_container(&args, &hints) &&
            dbus_message_iter_append_basic(&args, DBUS_TYPE_INT32, &expire);
+}
+
+// Whether the server reads the body as markup (it says so among its capabilities). A server that
+// does not answer the question is taken to show plain text.
+bool SpeaksMarkup(DBusConnection* connection) {
+    std::unique_ptr<DBusMessage, MessageUnref> call(dbus_message_new_method_call(Service, Path, Service, "GetCapabilities"));
+    if (!call) return false;
+    DBusError error;
+    dbus_error_init(&error);
+    std::unique_ptr<DBusMessage, MessageUnref> reply(dbus_connection_send_with_reply_and_block(
+        connection, call.get(), DbusNotificationDisplay::TimeoutMilliseconds, &error));
+    if (!reply) {
+        DebugLog::Warning(std::string("The notification server gave no capabilities") + (dbus_error_is_set(&error) ? std::string(": ") + error.message : ""));
+        dbus_error_free(&error);
+        return false;
+    }
+    DBusMessageIter args, list;
+    if (!dbus_message_iter_init(reply.get(), &args) || dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_ARRAY ||
+        dbus_message_iter_get_element_type(&args) != DBUS_TYPE_STRING)
+        return false;
+    dbus_message_iter_recurse(&args, &list);
+    for (; dbus_message_iter_get_arg_type(&list) == DBUS_TYPE_STRING; dbus_message_iter_next(&list)) {
+        const char* capability = nullptr;
+        dbus_message_iter_get_basic(&list, &capability);
+        if (capability != nullptr && std::string_view(capability) == "body-markup") return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -96,7 +183,8 @@ bool DbusNotificationDisplay::Show(const Notification& notification) {
     dbus_connection_set_exit_on_disconnect(connection.get(), FALSE);
     if (!dbus_bus_register(connection.get(), &error)) return fail("the session bus does not answer");
     std::unique_ptr<DBusMessage, MessageUnref> call(dbus_message_new_method_call(Service, Path, Service, "Notify"));
-    if (!call || !BuildNotify(call.get(), notification, _iconPath)) return fail("out of memory");
+    const bool markup = SpeaksMarkup(connection.get());
+    if (!call || !BuildNotify(call.get(), notification, _iconPath, markup)) return fail("out of memory");
     std::unique_ptr<DBusMessage, MessageUnref> reply(
         dbus_connection_send_with_reply_and_block(connection.get(), call.get(), TimeoutMilliseconds, &error));
     if (!reply) return fail("no notification server answered");

@@ -50,6 +50,13 @@ void SdlInput::Handle(const SDL_Event& event) {
             }
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            const SDL_MouseWheelEvent& w = event.wheel;
+            if (w.which == SDL_TOUCH_MOUSEID) break;
+            // A touchpad's swipe comes as many fractions of a notch.
+            input.Wheel(w.preciseX, w.preciseY, w.timestamp);
+            break;
+        }
         case SDL_KEYDOWN: {
             if (event.key.repeat != 0) break;  // a held key presses once
             const SDL_Scancode code = event.key.keysym.scancode;

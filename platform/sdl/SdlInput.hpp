@@ -10,7 +10,8 @@
 // it; a close request that the game has not answered within a second (it is stopped, paused or
 // busy) quits all the same (ShouldQuit). Escape, Space, Return, Backspace, Left, Right and the
 // digits go to the scene as keys (Input::PressKey; the game's KeyboardControls asks before
-// Escape quits); F11 asks the front end to toggle full screen (TakeFullScreenToggle).
+// Escape quits); F11 asks the front end to toggle full screen (TakeFullScreenToggle). The mouse
+// wheel and a touchpad's swipe turn pages (Input::Wheel).
 //
 // Pause: minimised, hidden, without focus or sent to the background means paused; the scene
 // gets one pause when that starts and one resume when it ends.

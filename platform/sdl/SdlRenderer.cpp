@@ -211,6 +211,8 @@ void SdlRenderer::Gather(const Widget& source, Kind kind, const Carried& at, con
         item.WrapPixels = std::max(0, static_cast<int>(std::lround(label->Width / k)));
         item.BoxPixels = std::max(0, static_cast<int>(std::lround(label->Height / k)));
         item.MaxLines = label->MaxLines;
+        // Rounded up, so the floor is never half a pixel short (a float a hair above a whole size is that size).
+        item.ReadablePixels = static_cast<int>(std::ceil(Label::ReadableSize / k - 0.01f));
         item.Alignment = label->Alignment;
         item.ScaleX = sx;
         item.ScaleY = sy;
@@ -267,7 +269,8 @@ SDL_Rect SdlRenderer::Reach(const Item& item) const {
     SDL_Rect r = Snap(item.X, item.Y, item.W, item.H);
     if (item.What == Item::Kind::Label) {
         r = Snap(item.X - item.W * 0.5f - 2, item.Y - item.H - 2, item.W * 2 + 4, item.H * 3 + 4);
-        if (auto it = _textRects.find(item.Source); it != _textRects.end() && it->second.w > 0) SDL_UnionRect(&r, &it->second, &r);
+        if (auto it = _textRects.find(item.Source); it != _textRects.end() && it->second.Rect.w > 0)
+            SDL_UnionRect(&r, &it->second.Rect, &r);
     }
     if (item.ClipRight > item.ClipLeft) {
         const int left = std::max(r.x, item.ClipLeft), right = std::min(r.x + r.w, item.ClipRight);
@@ -342,8 +345,9 @@ void SdlRenderer::Draw() {
                 break;
             case Item::Kind::Label:
                 _textRects[item.Source] = _texts.Draw(item.Text, item.FontPixels, item.WrapPixels, item.BoxPixels, item.MaxLines,
-                                                      item.Alignment, SDL_FRect{item.X, item.Y, item.W, item.H}, item.ScaleX,
-                                                      item.ScaleY, item.Color);
+                                                      item.ReadablePixels, item.Alignment,
+                                                      SDL_FRect{item.X, item.Y, item.W, item.H}, item.ScaleX, item.ScaleY,
+                                                      item.Color);
                 break;
             case Item::Kind::Texture: DrawTexture(item); break;
         }
@@ -352,7 +356,8 @@ void SdlRenderer::Draw() {
     _drawnTexts.clear();
     for (const Item& item : _items)
         if (item.What == Item::Kind::Label)
-            if (auto it = _textRects.find(item.Source); it != _textRects.end()) _drawnTexts.push_back({item.Source, it->second});
+            if (auto it = _textRects.find(item.Source); it != _textRects.end())
+                _drawnTexts.push_back({item.Source, it->second.Rect, it->second.PixelSize});
     _texts.EndFrame();
     std::erase_if(_uploads, [](auto& entry) {
         if (entry.second.Seen) return false;

@@ -85,6 +85,7 @@ public:
         int WrapPixels = 0;
         int BoxPixels = 0;  // the label's height in raster pixels: the text is fitted to it
         int MaxLines = 0;
+        int ReadablePixels = 0;  // the smallest size its text may take (Label::ReadableSize), raster pixels
         int ClipLeft = 0, ClipRight = 0;  // a column the item is cut to (screen pixels), when ClipRight > ClipLeft
         TextAlignment Alignment = TextAlignment::Center;
         const void* Pixels = nullptr;  // a Texture's pixel buffer
@@ -92,10 +93,12 @@ public:
         friend bool operator==(const Item&, const Item&) = default;
     };
     const std::vector<Item>& Items() const { return _items; }
-    // Where the last Draw put each label's text (screen pixels, before any clip).
+    // Where the last Draw put each label's text (screen pixels, before any clip), and the
+    // font's size there in screen pixels.
     struct DrawnText {
         const Widget* Source = nullptr;
         SDL_Rect Rect{};
+        float PixelSize = 0;
     };
     const std::vector<DrawnText>& DrawnTexts() const { return _drawnTexts; }
     // The colour the screen is cleared with, where nothing is drawn.
@@ -154,7 +157,7 @@ private:
     bool _forced = true;
     bool _partial = false;
     SDL_Rect _redrawn{};
-    std::unordered_map<const Widget*, SDL_Rect> _textRects;  // where each label's text was last drawn
+    std::unordered_map<const Widget*, TextRenderer::Drawn> _textRects;  // where each label's text was last drawn
     bool ChangedPart(SDL_Rect& part) const;
     SDL_Rect Reach(const Item& item) const;
     struct Uploaded {

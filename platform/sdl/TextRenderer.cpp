@@ -21,9 +21,10 @@ size_t NextCharacter(std::string_view s, size_t i) {
     return i;
 }
 
-std::string Key(std::string_view text, int pixelSize, int wrapWidth = -1, int boxHeight = -1, int maxLines = -1) {
+std::string Key(std::string_view text, int pixelSize, int wrapWidth = -1, int boxHeight = -1, int maxLines = -1,
+                int readable = -1) {
     std::string key = std::to_string(pixelSize) + "/" + std::to_string(wrapWidth) + "/" + std::to_string(boxHeight) + "/" +
-                      std::to_string(maxLines) + "/";
+                      std::to_string(maxLines) + "/" + std::to_string(readable) + "/";
     key += text;
     return key;
 }
@@ -84,34 +85,46 @@ int TextRenderer::Measure(TTF_Font* font, std::string_view text) {
     return w;
 }
 
-const TextRenderer::Layout& TextRenderer::LayOut(std::string_view text, int pixelSize, int wrapWidth, int boxHeight, int maxLines) {
-    pixelSize = std::clamp(pixelSize, MinPixelSize, MaxPixelSize);
-    const std::string key = Key(text, pixelSize, wrapWidth, boxHeight, maxLines);
+const TextRenderer::Layout& TextRenderer::LayOut(std::string_view text, int pixelSize, int wrapWidth, int boxHeight, int maxLines,
+                                                 int readable) {
+    readable = std::clamp(readable, MinPixelSize, MaxPixelSize);
+    pixelSize = std::clamp(std::max(pixelSize, readable), MinPixelSize, MaxPixelSize);
+    const std::string key = Key(text, pixelSize, wrapWidth, boxHeight, maxLines, readable);
     auto it = _layouts.find(key);
     if (it == _layouts.end()) {
-        Layout layout;
-        int size = pixelSize;
-        const int smallest = maxLines > 0 ? MinPixelSize : std::max(MinPixelSize, pixelSize * FloorPercent / 100);
-        for (TTF_Font* font = Font(size); font; font = Font(size)) {
-            layout = Build(text, font, wrapWidth);
-            layout.PixelSize = size;
-            // A long word in a narrow label ("Благотворительность") reads better smaller than cut,
-            // and a figure in a one-line box better smaller than broken.
-            const bool wordFits = wrapWidth <= 0 || layout.WidestWord <= wrapWidth;
-            const bool linesFit = (boxHeight <= 0 || layout.Lines.size() <= 1 || layout.Height <= boxHeight) &&
-                                  (maxLines <= 0 || layout.Lines.size() <= static_cast<size_t>(maxLines));
-            if ((wordFits && linesFit) || size <= smallest) break;
-            int next = size - 1;
-            if (!wordFits) next = std::min(next, size * wrapWidth / layout.WidestWord);
-            else if (boxHeight > 0 && layout.Height > boxHeight)
-                next = std::min(next, static_cast<int>(std::lround(static_cast<double>(size) *
-                                                                    std::sqrt(static_cast<double>(boxHeight) / layout.Height))));
-            size = std::max(smallest, next);
-        }
+        const int smallest = std::max(readable, maxLines > 0 ? MinPixelSize : pixelSize * FloorPercent / 100);
+        bool fits = false;
+        Layout layout = Fit(text, pixelSize, smallest, wrapWidth, boxHeight, maxLines, fits);
+        // A figure that would have to go below the readable size reads better on a second line.
+        if (!fits && maxLines > 0) layout = Fit(text, pixelSize, readable, wrapWidth, boxHeight, 0, fits);
         it = _layouts.emplace(key, CachedLayout{std::move(layout), _draw}).first;
     }
     it->second.Used = _draw;
     return it->second.Value;
+}
+
+TextRenderer::Layout TextRenderer::Fit(std::string_view text, int size, int smallest, int wrapWidth, int boxHeight, int maxLines,
+                                       bool& fits) {
+    Layout layout;
+    fits = false;
+    for (TTF_Font* font = Font(size); font; font = Font(size)) {
+        layout = Build(text, font, wrapWidth);
+        layout.PixelSize = size;
+        // A long word in a narrow label ("Благотворительность") reads better smaller than cut,
+        // and a figure in a one-line box better smaller than broken.
+        const bool wordFits = wrapWidth <= 0 || layout.WidestWord <= wrapWidth;
+        const bool linesFit = (boxHeight <= 0 || layout.Lines.size() <= 1 || layout.Height <= boxHeight) &&
+                              (maxLines <= 0 || layout.Lines.size() <= static_cast<size_t>(maxLines));
+        fits = wordFits && linesFit;
+        if (fits || size <= smallest) break;
+        int next = size - 1;
+        if (!wordFits) next = std::min(next, size * wrapWidth / layout.WidestWord);
+        else if (boxHeight > 0 && layout.Height > boxHeight)
+            next = std::min(next, static_cast<int>(std::lround(static_cast<double>(size) *
+                                                                std::sqrt(static_cast<double>(boxHeight) / layout.Height))));
+        size = std::max(smallest, next);
+    }
+    return layout;
 }
 
 TextRenderer::Layout TextRenderer::Build(std::string_view text, TTF_Font* font, int wrapWidth) {
@@ -238,12 +251,14 @@ const TextRenderer::CachedTexture* TextRenderer::Texture(std::string_view text, 
     return &it->second;
 }
 
-SDL_Rect TextRenderer::Draw(std::string_view text, int pixelSize, int wrapWidth, int boxHeight, int maxLines,
-                            TextAlignment alignment, SDL_FRect box, float scaleX, float scaleY, velmora::Color base) {
-    SDL_Rect drawn{0, 0, 0, 0};
-    if (text.empty() || !HasFont() || base.a <= 0) return drawn;
-    pixelSize = std::clamp(pixelSize, MinPixelSize, MaxPixelSize);
-    const Layout& layout = LayOut(text, pixelSize, wrapWidth, boxHeight, maxLines);
+TextRenderer::Drawn TextRenderer::Draw(std::string_view text, int pixelSize, int wrapWidth, int boxHeight, int maxLines,
+                                       int readable, TextAlignment alignment, SDL_FRect box, float scaleX, float scaleY,
+                                       velmora::Color base) {
+    Drawn result;
+    SDL_Rect& drawn = result.Rect;
+    if (text.empty() || !HasFont() || base.a <= 0) return result;
+    const Layout& layout = LayOut(text, pixelSize, wrapWidth, boxHeight, maxLines, readable);
+    result.PixelSize = static_cast<float>(layout.PixelSize) * scaleY;
     float y = box.y + (box.h - static_cast<float>(layout.Height) * scaleY) * 0.5f;
     for (const Line& line : layout.Lines) {
         const float width = static_cast<float>(line.Width) * scaleX;
@@ -268,7 +283,7 @@ SDL_Rect TextRenderer::Draw(std::string_view text, int pixelSize, int wrapWidth,
         }
         y += static_cast<float>(layout.LineSkip) * scaleY;
     }
-    return drawn;
+    return result;
 }
 
 void TextRenderer::EndFrame() {

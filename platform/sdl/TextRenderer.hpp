@@ -53,22 +53,30 @@ public:
     bool HasFont() const { return !_fontPath.empty(); }
 
     // The text broken into lines no wider than `wrapWidth` raster pixels (0: only at "\n"). A
-    // text that does not fit its box shrinks until it does, down to FloorFraction of the size
+    // text that does not fit its box shrinks until it does, down to FloorPercent of the size
     // asked: a word wider than the line, or (with `boxHeight` > 0) more lines than the box
     // holds; a box one line high thus keeps its text on one line, and a smaller size may make
     // room for a second line where the box is that high. Past the floor the text wraps at the
     // floor size and a word too long for any line is cut between characters. `maxLines` > 0
-    // allows no more lines than that: such a text shrinks on past the floor rather than wrap.
-    const Layout& LayOut(std::string_view text, int pixelSize, int wrapWidth, int boxHeight = 0, int maxLines = 0);
+    // allows no more lines than that: such a text shrinks on past that floor rather than wrap.
+    // `readable` is the size no text goes below (a text asked smaller is drawn at it): a
+    // figure that does not fit its lines even there takes as many as its box holds instead.
+    const Layout& LayOut(std::string_view text, int pixelSize, int wrapWidth, int boxHeight = 0, int maxLines = 0,
+                         int readable = 0);
     static constexpr int FloorPercent = 40;
 
     // Draws `text` laid out at `pixelSize` and `wrapWidth`, the block centred vertically in
     // `box` (screen pixels) and aligned in it, raster pixels scaled by `scaleX`/`scaleY`,
     // each segment's colour multiplied by `base`.
-    // `boxHeight` (raster pixels, 0: any) is the height the text is fitted to (LayOut). Returns
-    // where the text was drawn, in screen pixels (empty when nothing was).
-    SDL_Rect Draw(std::string_view text, int pixelSize, int wrapWidth, int boxHeight, int maxLines, TextAlignment alignment,
-                  SDL_FRect box, float scaleX, float scaleY, velmora::Color base);
+    // `boxHeight` (raster pixels, 0: any) is the height the text is fitted to, `readable` the
+    // smallest size it may take (LayOut). Returns where the text was drawn, in screen pixels
+    // (empty when nothing was), and at what size.
+    struct Drawn {
+        SDL_Rect Rect{0, 0, 0, 0};
+        float PixelSize = 0;  // the font's size on the screen: the laid-out size times scaleY
+    };
+    Drawn Draw(std::string_view text, int pixelSize, int wrapWidth, int boxHeight, int maxLines, int readable,
+               TextAlignment alignment, SDL_FRect box, float scaleX, float scaleY, velmora::Color base);
 
     // Ends one draw of the screen: forgets what was not used for KeepDraws draws.
     void EndFrame();
@@ -89,6 +97,9 @@ private:
     int Measure(TTF_Font* font, std::string_view text);
     const CachedTexture* Texture(std::string_view text, int pixelSize);
     Layout Build(std::string_view text, TTF_Font* font, int wrapWidth);
+    // The first size from `size` down to `smallest` at which the text fits (`fits`), or the
+    // layout at `smallest`.
+    Layout Fit(std::string_view text, int size, int smallest, int wrapWidth, int boxHeight, int maxLines, bool& fits);
 
     SDL_Renderer* _renderer;
     std::string _fontPath;

@@ -9,8 +9,11 @@
 #include "platform/scene/FieldTable.hpp"
 #include "platform/GameServices.hpp"
 #include "platform/widgets/Label.hpp"
-#include "platform/services/LocalGameServices.hpp"
+#include "platform/Clipboard.hpp"
+#include "platform/services/RemoteGameServices.hpp"
+#include "platform/services/ServicesScreens.hpp"
 #include "platform/Localization.hpp"
+#include "platform/scene/MethodTable.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/widgets/Sprite.hpp"
 
@@ -18,7 +21,7 @@ namespace velmora {
 
 namespace {
 
-using Screen = LocalGameServices::Screen;
+using Screen = ServicesScreens::Screen;
 
 // Runs its action when the touch that pressed it ends over it (a finger that slid off
 // presses nothing).
@@ -55,7 +58,10 @@ std::string OneField(std::string text) {
     return text;
 }
 
-LocalGameServices* Local() { return CurrentGameServices().AsLocal(); }
+ServicesScreens* Screens() { return CurrentGameServices().Screens(); }
+RemoteGameServices* Remote() { return dynamic_cast<RemoteGameServices*>(&CurrentGameServices()); }
+
+std::string NameOrPlaceholder(const std::string& name) { return name.empty() ? T("%NoPlayerName%") : OneField(name); }
 
 ScoreText g_scoreText;
 
@@ -65,7 +71,18 @@ std::string Score(const std::string& board, int64_t score) { return g_scoreText 
 
 void SetScoreText(ScoreText text) { g_scoreText = std::move(text); }
 
-std::vector<std::string> DescribeScreen(const LocalGameServices& services) {
+// A word joiner after each bracket: the text reads and draws the same, but no bracket opens a
+// colour tag any more.
+std::string PlainName(std::string_view name) {
+    std::string out;
+    for (char c : name) {
+        out += c;
+        if (c == '[') out += "\u2060";
+    }
+    return out;
+}
+
+std::vector<std::string> DescribeScreen(const ServicesScreens& services) {
     std::vector<std::string> lines;
     switch (services.Shown()) {
     case Screen::None:
@@ -89,9 +106,30 @@ std::vector<std::string> DescribeScreen(const LocalGameServices& services) {
         break;
     case Screen::Leaderboards:
         lines.push_back("screen\tleaderboards\t" + T("%LeaderboardsTitle%"));
-        for (const auto& row : services.LeaderboardRows())
+        for (const auto& row : services.LeaderboardRows()) {
             lines.push_back("leaderboard\t" + T(row.Info.Name) + "\t" +
                             (row.Best ? Score(row.Info.Id, *row.Best) + "\t" + LocalDate(row.Reached) : T("%NoScore%") + "\t"));
+            if (!row.Ranked) continue;
+            if (!row.Failure.empty()) lines.push_back("note\t" + T(row.Failure));
+            else if (row.Top.empty()) lines.push_back("note\t" + T("%BoardEmpty%"));
+            auto add = [&](const ServicesScreens::RankRow& r, const char* kind) {
+                lines.push_back(std::string(r.Me ? "me" : kind) + "\t" + std::to_string(r.Rank) + "\t" + NameOrPlaceholder(r.Name) +
+                                "\t" + Score(row.Info.Id, r.Score));
+            };
+            for (const auto& r : row.Top) add(r, "top");
+            // The player's neighbourhood, unless the top already shows it.
+            const int64_t lastTop = row.Top.empty() ? 0 : row.Top.back().Rank;
+            for (const auto& r : row.Around)
+                if (r.Rank > lastTop) add(r, "near");
+        }
+        break;
+    case Screen::Link:
+        lines.push_back("screen\tlink\t" + T("%PlayOnAnotherComputer%"));
+        if (const auto* remote = dynamic_cast<const RemoteGameServices*>(&services)) {
+            lines.push_back("name\t" + NameOrPlaceholder(remote->DisplayName()));
+            if (!remote->LinkCode().empty()) lines.push_back("code\t" + remote->LinkCode());
+            if (!remote->LinkMessage().empty()) lines.push_back("message\t" + T(remote->LinkMessage()));
+        }
         break;
     }
     return lines;
@@ -101,20 +139,29 @@ void GameServicesScreens::Describe(FieldTable<GameServicesScreens>& f) {
     f.Field("Achievements", &GameServicesScreens::Achievements);
     f.Field("Leaderboards", &GameServicesScreens::Leaderboards);
     f.Field("Depth", &GameServicesScreens::Depth);
+    f.Field("LinkButton", &GameServicesScreens::LinkButton);
+}
+
+void GameServicesScreens::BindMethods(MethodTable<GameServicesScreens>& m) { m.Bind("ShowLink", &GameServicesScreens::ShowLink); }
+
+void GameServicesScreens::ShowLink() {
+    if (RemoteGameServices* remote = Remote()) remote->ShowLinkScreen();
 }
 
 void GameServicesScreens::Awake() {
-    LocalGameServices* services = Local();
+    // Linking computers is the server's; the local services carry a save through a folder.
+    if (LinkButton != nullptr) LinkButton->SetActive(Remote() != nullptr);
+    ServicesScreens* services = Screens();
     if (services == nullptr) return;
-    std::vector<LocalGameServices::AchievementInfo> achievements;
+    std::vector<ServicesScreens::AchievementInfo> achievements;
     for (const std::string& id : Achievements) achievements.push_back({id, "%" + id + "%", "%" + id + "_line%"});
-    std::vector<LocalGameServices::LeaderboardInfo> boards;
+    std::vector<ServicesScreens::LeaderboardInfo> boards;
     for (const std::string& id : Leaderboards) boards.push_back({id, "%" + id + "%"});
     services->SetConsole(std::move(achievements), std::move(boards));
 }
 
 void GameServicesScreens::Update() {
-    LocalGameServices* services = Local();
+    ServicesScreens* services = Screens();
     if (services == nullptr) return;
     // Escape answers the screen on top, as its own button would: a delete question goes, then
     // the screen closes. Taken here, the game under it (its quit question) never sees it; this
@@ -163,10 +210,11 @@ SceneObject& GameServicesScreens::AddButton(SceneObject& parent, const std::stri
     return o;
 }
 
-void GameServicesScreens::Rebuild(LocalGameServices& services) {
+void GameServicesScreens::Rebuild(ServicesScreens& services) {
     if (_root != nullptr) GetScene().Destroy(*_root);
     _root = nullptr;
     if (services.Shown() != Screen::Picker) _confirm = -1;
+    if (services.Shown() != Screen::Leaderboards) _board = 0;
     GetScene().GetInput().SetHeldByOverlay(services.Shown() != Screen::None);
     if (services.Shown() == Screen::None) return;
 
@@ -203,6 +251,54 @@ void GameServicesScreens::Rebuild(LocalGameServices& services) {
     const auto head = fields(lines[0]);
     AddLabel(root, head.size() > 2 ? head[2] : "", 0, 470, 500, 60, 30, "f0c850");
 
+    if (services.Shown() == Screen::Link) {
+        RebuildLink(root);
+        return;
+    }
+    const std::vector<ServicesScreens::LeaderboardRow> boards =
+        services.Shown() == Screen::Leaderboards ? services.LeaderboardRows() : std::vector<ServicesScreens::LeaderboardRow>{};
+    const bool ranked = !boards.empty() && boards.front().Ranked;
+    if (ranked) {
+        // A board a page: its name and the player's best, the top, then the player's place.
+        _board = std::min(_board, boards.size() - 1);
+        size_t board = 0;
+        float y = 400;
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const auto row = fields(lines[i]);
+            if (row[0] == "leaderboard" && i > 1) ++board;
+            if (board != _board) continue;
+            if (row[0] == "leaderboard") {
+                AddLabel(root, row[1], 0, y, 500, 40, 26, "dce2ea");
+                y -= 50;
+            } else if (row[0] == "note") {
+                AddLabel(root, row[1], 0, y, 480, 36, 20, "a8b4c4");
+                y -= 44;
+            } else if (row.size() >= 4) {
+                if (row[0] == "near" && y > -20) y = -20;  // the player's place stands apart from the top
+                const char* tint = row[0] == "me" ? "f0c850" : "dce2ea";
+                AddLabel(root, row[1], -200, y, 80, 34, 20, tint);
+                AddLabel(root, PlainName(row[2]), -20, y, 280, 34, 20, tint).GetComponent<Label>()->MaxLines = 1;
+                AddLabel(root, row[3], 190, y, 140, 34, 20, tint).GetComponent<Label>()->MaxLines = 1;
+                y -= 40;
+            }
+        }
+        if (boards.size() > 1) {
+            AddButton(root, "<", -180, -390, 80, 50, [this, count = boards.size()] {
+                _board = (_board + count - 1) % count;
+                _revision = -1;
+            });
+            AddLabel(root, std::to_string(_board + 1) + " / " + std::to_string(boards.size()), 0, -390, 160, 40, 20, "a8b4c4");
+            AddButton(root, ">", 180, -390, 80, 50, [this, count = boards.size()] {
+                _board = (_board + 1) % count;
+                _revision = -1;
+            });
+        }
+        AddButton(root, T("%CloseScreen%"), 0, -470, 220, 56, [] {
+            if (ServicesScreens* s = Screens()) s->CloseScreen();
+        });
+        return;
+    }
+
     float y = 390;
     const float step = services.Shown() == Screen::Achievements ? 110 : 84;
     for (size_t i = 1; i < lines.size(); ++i, y -= step) {
@@ -210,7 +306,7 @@ void GameServicesScreens::Rebuild(LocalGameServices& services) {
         if (row[0] == "slot") {
             const size_t index = std::stoul(row[1]);
             SceneObject& pick = AddButton(root, row[3], -55, y + 12, 390, 44, [index] {
-                if (LocalGameServices* s = Local()) s->PickSlot(index);
+                if (ServicesScreens* s = Screens()) s->PickSlot(index);
             });
             // The played time and the date, each told by name.
             AddLabel(pick, T("%PickerPlayed%") + " " + row[4] + "   " + T("%PickerSaved%") + " " + row[5], 0, -36, 390, 26, 18,
@@ -219,7 +315,7 @@ void GameServicesScreens::Rebuild(LocalGameServices& services) {
             if (_confirm == static_cast<int>(index)) {
                 AddButton(root, T("%DeleteYes%"), 200, y + 12, 100, 40, [this, index] {
                     _confirm = -1;
-                    if (LocalGameServices* s = Local()) s->DeleteSlot(index);
+                    if (ServicesScreens* s = Screens()) s->DeleteSlot(index);
                 });
                 AddButton(root, T("%DeleteNo%"), 200, y - 32, 100, 40, [this] {
                     _confirm = -1;
@@ -244,7 +340,50 @@ void GameServicesScreens::Rebuild(LocalGameServices& services) {
         }
     }
     AddButton(root, T("%CloseScreen%"), 0, -470, 220, 56, [] {
-        if (LocalGameServices* s = Local()) s->CloseScreen();
+        if (ServicesScreens* s = Screens()) s->CloseScreen();
+    });
+}
+
+// "Play on another computer": the player's name, a code to show or one to enter, and what the
+// last of these did. Codes and names come from the clipboard: the window has no text entry.
+void GameServicesScreens::RebuildLink(SceneObject& root) {
+    const std::vector<std::string> lines = DescribeScreen(*Screens());
+    std::string name, code, message;
+    for (const std::string& line : lines) {
+        const size_t tab = line.find('\t');
+        const std::string kind = line.substr(0, tab);
+        const std::string value = tab == std::string::npos ? "" : line.substr(tab + 1);
+        if (kind == "name") name = value;
+        else if (kind == "code") code = value;
+        else if (kind == "message") message = value;
+    }
+    AddLabel(root, T("%YourName%"), 0, 380, 480, 30, 20, "a8b4c4");
+    AddLabel(root, PlainName(name), 0, 340, 480, 40, 26, "dce2ea").GetComponent<Label>()->MaxLines = 1;
+    AddButton(root, T("%NameFromClipboard%"), 0, 270, 440, 56, [] {
+        RemoteGameServices* remote = Remote();
+        if (remote == nullptr) return;
+        remote->SetName(CurrentClipboard().GetText().value_or(""), [](const std::string&) {});
+    });
+    AddButton(root, T("%ShowLinkCode%"), 0, 150, 440, 56, [] {
+        RemoteGameServices* remote = Remote();
+        if (remote == nullptr) return;
+        remote->RequestLinkCode([](const std::string& failure) {
+            RemoteGameServices* r = Remote();
+            if (failure.empty() && r != nullptr) CurrentClipboard().SetText(r->LinkCode());
+        });
+    });
+    if (!code.empty()) {
+        AddLabel(root, code, 0, 80, 480, 56, 40, "f0c850");
+        AddLabel(root, T("%LinkCodeHint%"), 0, 30, 480, 40, 18, "a8b4c4");
+    }
+    AddButton(root, T("%EnterLinkCode%"), 0, -60, 440, 56, [] {
+        RemoteGameServices* remote = Remote();
+        if (remote == nullptr) return;
+        remote->Join(CurrentClipboard().GetText().value_or(""), [](const std::string&) {});
+    });
+    if (!message.empty()) AddLabel(root, message, 0, -160, 480, 80, 20, "dce2ea");
+    AddButton(root, T("%CloseScreen%"), 0, -470, 220, 56, [] {
+        if (ServicesScreens* s = Screens()) s->CloseScreen();
     });
 }
 

@@ -51,6 +51,10 @@ std::optional<LocalGameServices::Call> LocalGameServices::ParseCall(std::string_
 // The sign-in option goes into the setting when the services start; a later change of the
 // setting (the host's `services signin`) then rules.
 LocalGameServices::LocalGameServices() {
+    // What a write killed in an earlier run left behind goes first. A machine without a name
+    // has never written.
+    if (const std::string machine = ReadMachineName(); !machine.empty())
+        CloudSlots(CloudFolder(), machine, SlotLimit(), TemporariesFolder()).ClearTemporaries();
     if (SignInOption().empty()) return;
     IPreferences& prefs = CurrentPreferences();
     if (prefs.GetString(SignInKey, "") == SignInOption()) return;
@@ -80,11 +84,18 @@ fs::path LocalGameServices::CloudFolder() const {
     return fs::path(folder);
 }
 
+std::string LocalGameServices::ReadMachineName() {
+    std::string name;
+    if (std::ifstream in(fs::path(DataFolder::Path()) / std::string(MachineFile)); in) std::getline(in, name);
+    return IsMachineName(name) ? name : std::string();
+}
+
+fs::path LocalGameServices::TemporariesFolder() { return fs::path(DataFolder::Path()) / "cloud-tmp"; }
+
 std::string LocalGameServices::MachineName() const {
     const fs::path path = fs::path(DataFolder::Path()) / std::string(MachineFile);
-    std::string name;
-    if (std::ifstream in(path); in) std::getline(in, name);
-    if (IsMachineName(name)) return name;
+    std::string name = ReadMachineName();
+    if (!name.empty()) return name;
     std::random_device random;
     std::uniform_int_distribution<int> digit(0, 15);
     name.clear();
@@ -99,7 +110,9 @@ size_t LocalGameServices::SlotLimit() {
     return limit > 0 ? static_cast<size_t>(limit) : CloudSlots::DefaultSizeLimit;
 }
 
-CloudSlots LocalGameServices::Slots() const { return CloudSlots(CloudFolder(), MachineName(), SlotLimit()); }
+CloudSlots LocalGameServices::Slots() const {
+    return CloudSlots(CloudFolder(), MachineName(), SlotLimit(), TemporariesFolder());
+}
 
 ServicesDatabase& LocalGameServices::Database() const {
     const std::string path = DataFolder::Path() + ServicesDatabase::FileName;
@@ -218,7 +231,7 @@ bool LocalGameServices::DeleteSlot(size_t index) {
     if (_screen != Screen::Picker || !_pickerDelete || index >= _pickerSlots.size()) return false;
     const std::string name = _pickerSlots[index].Filename;
     const bool deleted = Slots().Delete(name);
-    if (deleted) Log("slot \"" + name + "\" deleted");
+    if (deleted) Log("slot \"" + DebugLog::Shown(name) + "\" deleted on this machine");
     ListPickerSlots();
     return deleted;
 }
@@ -245,18 +258,22 @@ void LocalGameServices::OpenWithAutomaticConflictResolution(std::string filename
     if (!_signedIn) return answer(SavedGameRequestStatus::AuthenticationError, {});
     if (!_savedGames) return answer(SavedGameRequestStatus::BadInputError, {});
     if (!CloudSlots::IsPlainName(filename)) {
-        Log("slot name refused: \"" + filename + "\"");
+        Log("slot name refused: \"" + DebugLog::Shown(filename) + "\"");
         return answer(SavedGameRequestStatus::BadInputError, {});
     }
     SavedGameMetadata meta;
     meta.Filename = filename;
     meta.IsOpen = true;
-    // Of several machines' copies the one with the longest played time is the slot.
+    // The copy no other replaces, of diverged ones the longest played; a commit names it as the
+    // copy it was opened from.
+    _opened.erase(filename);
     if (auto copy = Slots().Resolve(filename)) {
         meta.Description = copy->Description;
         meta.TotalTimePlayed = TimeSpan::FromSeconds(copy->PlayedSeconds);
         meta.LastModifiedTimestamp = copy->Modified;
         meta.Copy = copy->Path.string();
+        copy->Bytes.clear();
+        _opened[filename] = std::move(*copy);
     }
     answer(SavedGameRequestStatus::Success, meta);
 }
@@ -271,7 +288,7 @@ void LocalGameServices::ReadBinaryData(const SavedGameMetadata& game, ReadCallba
     if (!_signedIn) return answer(SavedGameRequestStatus::AuthenticationError, {});
     if (!game.IsOpen) return answer(SavedGameRequestStatus::BadInputError, {});
     if (game.Copy.empty()) return answer(SavedGameRequestStatus::Success, {});  // a new, empty slot
-    auto copy = CloudSlots::ReadCopy(game.Copy, SlotLimit());
+    auto copy = Slots().Read(game.Copy);
     if (!copy) return answer(SavedGameRequestStatus::InternalError, {});
     answer(SavedGameRequestStatus::Success, std::move(copy->Bytes));
 }
@@ -292,12 +309,15 @@ void LocalGameServices::CommitUpdate(const SavedGameMetadata& game, const SavedG
     written.LastModifiedTimestamp = CurrentClock().UtcNow();
     const int64_t played = std::max<int64_t>(static_cast<int64_t>(written.TotalTimePlayed.TotalSeconds()), 0);
     const CloudSlots slots = Slots();
-    if (!slots.Write(game.Filename, data, written.Description, played, written.LastModifiedTimestamp))
+    const SlotCopy* openedFrom = nullptr;
+    if (auto it = _opened.find(game.Filename); it != _opened.end() && it->second.Path.string() == game.Copy)
+        openedFrom = &it->second;
+    if (!slots.Write(game.Filename, data, written.Description, played, written.LastModifiedTimestamp, openedFrom))
         return answer(data.size() > SlotLimit() ? SavedGameRequestStatus::BadInputError
                                                                   : SavedGameRequestStatus::InternalError,
                       {});
     written.Copy = (slots.Folder() / game.Filename / (MachineName() + ".slot")).string();
-    Log("slot \"" + game.Filename + "\" written to " + written.Copy);
+    Log("slot \"" + DebugLog::Shown(game.Filename) + "\" written to " + written.Copy);
     answer(SavedGameRequestStatus::Success, written);
 }
 
@@ -365,7 +385,7 @@ std::vector<LocalGameServices::LeaderboardRow> LocalGameServices::LeaderboardRow
     if (_signedIn) scores = Database().Scores();
     std::vector<LeaderboardRow> rows;
     for (const LeaderboardInfo& info : _leaderboards) {
-        LeaderboardRow row{info, std::nullopt, DateTime()};
+        LeaderboardRow row{info, std::nullopt, DateTime(), false, {}, {}, {}};
         if (auto it = scores.find(info.Id); it != scores.end()) {
             row.Best = it->second.Value;
             row.Reached = it->second.Reached;

@@ -23,41 +23,23 @@
 
 #include "platform/services/CloudSlots.hpp"
 #include "platform/GameServices.hpp"
+#include "platform/services/ServicesScreens.hpp"
 
 namespace velmora {
 
 class ServicesDatabase;
 
-class LocalGameServices final : public IGameServices {
+class LocalGameServices final : public IGameServices, public ServicesScreens {
 public:
     static constexpr std::string_view CloudDirKey = "GameServices.CloudDir";
     static constexpr std::string_view SignInKey = "GameServices.SignIn";
     static constexpr std::string_view SlotLimitKey = "GameServices.SlotLimit";
 
     LocalGameServices* AsLocal() override { return this; }
+    ServicesScreens* Screens() override { return this; }
 
     enum class Call { SignIn, Select, Open, Read, Commit, Achievement, Score };
     static std::optional<Call> ParseCall(std::string_view name);
-    enum class Screen { None, Picker, Achievements, Leaderboards };
-
-    // What the console of the service knows of an achievement or a board: its name and the line
-    // saying what earns it, as localization keys.
-    struct AchievementInfo {
-        std::string Id, Name, Description;
-    };
-    struct LeaderboardInfo {
-        std::string Id, Name;
-    };
-    struct AchievementRow {
-        AchievementInfo Info;
-        std::optional<DateTime> Unlocked;
-    };
-    struct LeaderboardRow {
-        LeaderboardInfo Info;
-        std::optional<int64_t> Best;
-        DateTime Reached;
-    };
-
     LocalGameServices();
     ~LocalGameServices() override;
 
@@ -98,24 +80,18 @@ public:
     // How often the client was configured and activated (the sign-in steps repeat).
     int Activations() const { return _activations; }
 
-    // The console's tables (the scene's GameServicesScreens gives them).
-    void SetConsole(std::vector<AchievementInfo> achievements, std::vector<LeaderboardInfo> leaderboards);
-
-    // The screens.
-    Screen Shown() const { return _screen; }
-    // Grows whenever what a screen shows changes, so a drawer knows when to redraw.
-    int Revision() const { return _revision; }
-    const std::string& PickerTitle() const { return _pickerTitle; }
-    const std::vector<SavedGameMetadata>& PickerSlots() const { return _pickerSlots; }
-    bool PickerAllowsDelete() const { return _pickerDelete; }
-    std::vector<AchievementRow> AchievementRows() const;
-    std::vector<LeaderboardRow> LeaderboardRows() const;
-    // The picker: picks slot `index` (false when there is none), deletes it (false when there
-    // is none or deleting is not offered), or closes with UserClosedUI. Closing another screen
-    // just hides it.
-    bool PickSlot(size_t index);
-    bool DeleteSlot(size_t index);
-    void CloseScreen();
+    // ServicesScreens.
+    void SetConsole(std::vector<AchievementInfo> achievements, std::vector<LeaderboardInfo> leaderboards) override;
+    Screen Shown() const override { return _screen; }
+    int Revision() const override { return _revision; }
+    const std::string& PickerTitle() const override { return _pickerTitle; }
+    const std::vector<SavedGameMetadata>& PickerSlots() const override { return _pickerSlots; }
+    bool PickerAllowsDelete() const override { return _pickerDelete; }
+    std::vector<AchievementRow> AchievementRows() const override;
+    std::vector<LeaderboardRow> LeaderboardRows() const override;
+    bool PickSlot(size_t index) override;
+    bool DeleteSlot(size_t index) override;
+    void CloseScreen() override;
 
 private:
     struct Fault {
@@ -128,6 +104,10 @@ private:
     // Delivers `answer` on the frame loop, after the call that asked returned.
     static void Deliver(std::function<void()> answer);
     CloudSlots Slots() const;
+    // The name kept in the data folder, or "" when none was made yet.
+    static std::string ReadMachineName();
+    // Where the temporary files of cloud writes live: the data folder's, out of every sync.
+    static std::filesystem::path TemporariesFolder();
     ServicesDatabase& Database() const;
     static size_t SlotLimit();
     void ListPickerSlots();
@@ -149,6 +129,8 @@ private:
     bool _pickerDelete = false;
     std::vector<SavedGameMetadata> _pickerSlots;
     SelectCallback _pickerCallback;
+    // Per slot, the copy the last open took (metadata only): the lineage of the next commit.
+    std::map<std::string, SlotCopy> _opened;
 };
 
 }  // namespace velmora

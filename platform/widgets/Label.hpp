@@ -22,6 +22,9 @@ public:
     // The lines the text may take: 0, as many as the box's height holds (a text too big
     // shrinks down to a floor, then wraps); 1 for a figure, which shrinks on and never wraps.
     Watched<int> MaxLines = 0;
+    // The smallest size a text is drawn at, in UI units (9 pixels on a 450 x 900 screen, and as
+    // much more as the screen's scale): a text that would shrink below it wraps instead.
+    static constexpr float ReadableSize = 11;
 
     const std::string& GetText() const override { return Text; }
     void SetText(std::string text) override { Text = std::move(text); }

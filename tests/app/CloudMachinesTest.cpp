@@ -4,11 +4,13 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -86,11 +88,35 @@ TEST_F(CloudMachinesTest, SaveOnOneMachineLoadOnAnother) {
     EXPECT_EQ(std::distance(fs::directory_iterator(Root / "synced" / "VL"), fs::directory_iterator()), 1);
 }
 
-// Both machines saved: each wrote its own copy, and a load anywhere takes the longer played one.
-TEST_F(CloudMachinesTest, LongestPlayedCopyWinsWhicheverSavedLast) {
-    Run("home", "set StartTime 0\nset Деньги 111\ncall Engine.CloudSave\nadvance 0.5\n", Cloud());
+// A younger profile saved on top of the copy it opened replaces it: the next load anywhere gives
+// it back, though the copy it replaced has the longer played time.
+TEST_F(CloudMachinesTest, SaveOnTopOfAnOlderProfileIsTheOneLoaded) {
+    const int64_t now = 63915912000;  // 2026-06-01 12:00:00 as the game counts seconds
+    Run("home",
+        "advance 0.1\nset Деньги 1111\nset StartTime " + std::to_string(now - 7200) +
+            "\ncall Engine.CloudSave\nadvance 0.3\n",
+        "--clock 2026-06-01T12:00:00Z " + Cloud());
+    EXPECT_EQ(Run("work",
+                  "advance 0.1\nset Деньги 2222\ncall Engine.CloudSave\nadvance 0.3\ncall Engine.CloudLoad\nadvance 0.2\n"
+                  "services pick 0\nadvance 0.3\ncall ReplaceQuestion.Yes\nprofile Деньги\n",
+                  "--clock 2026-06-02T12:00:00Z " + Cloud()),
+              "Деньги\t2222\n");
+    EXPECT_EQ(Run("home", "call Engine.CloudLoad\nadvance 0.2\nservices pick 0\nadvance 0.3\ncall ReplaceQuestion.Yes\nprofile Деньги\n",
+                  "--clock 2026-06-03T12:00:00Z " + Cloud()),
+              "Деньги\t2222\n");
+}
+
+// Both machines saved while their folders were apart, then the sync tool brought both copies
+// together: a real conflict, and a load anywhere takes the longer played one.
+TEST_F(CloudMachinesTest, LongestPlayedCopyWinsBetweenDivergedSaves) {
+    Run("home", "set StartTime 0\nset Деньги 111\ncall Engine.CloudSave\nadvance 0.5\n", "--cloud-dir " + (Root / "home-side").string());
     // The work profile began a minute ago: a much shorter played time, saved later.
-    Run("work", "advance 1\nset Деньги 222\ncall Engine.CloudSave\nadvance 0.5\n", "--clock 2026-06-03T00:00:00Z " + Cloud());
+    Run("work", "advance 1\nset Деньги 222\ncall Engine.CloudSave\nadvance 0.5\n",
+        "--clock 2026-06-03T00:00:00Z --cloud-dir " + (Root / "work-side").string());
+    fs::create_directories(Root / "synced" / "VL");
+    for (const char* side : {"home-side", "work-side"})
+        for (const auto& entry : fs::directory_iterator(Root / side / "VL"))
+            fs::copy_file(entry.path(), Root / "synced" / "VL" / entry.path().filename());
     EXPECT_EQ(std::distance(fs::directory_iterator(Root / "synced" / "VL"), fs::directory_iterator()), 2);
     EXPECT_EQ(Run("work",
                   "call Engine.CloudLoad\nadvance 0.2\nservices pick 0\nadvance 0.3\ncall ReplaceQuestion.Yes\nprofile Деньги\n",
@@ -98,8 +124,11 @@ TEST_F(CloudMachinesTest, LongestPlayedCopyWinsWhicheverSavedLast) {
               "Деньги\t111\n");
 }
 
+// Delete on one machine removes its own copy only and leaves a record; the other machine's copy
+// that it knew of is gone from the other machine's picker too.
 TEST_F(CloudMachinesTest, PickerDeleteAndClose) {
     Run("home", "call Engine.CloudSave\nadvance 0.5\n", Cloud());
+    Run("work", "call Engine.CloudSave\nadvance 0.5\n", Cloud());
     EXPECT_EQ(Run("home",
                   "call Engine.CloudLoad\nadvance 0.2\nservices delete 0\nservices list\nservices close\nadvance 0.2\n"
                   "label Engine.Comment\nservices list\n",
@@ -108,7 +137,13 @@ TEST_F(CloudMachinesTest, PickerDeleteAndClose) {
               "empty\tNo saved games in the cloud yet.\n"
               "Engine.Comment\t[505050]Cancelled. The papers stay where they were.[-]\n"
               "screen\tnone\n");
-    EXPECT_FALSE(fs::exists(Root / "synced" / "VL"));
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(Root / "synced" / "VL")) left.push_back(entry.path().extension());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".deleted", ".slot"}));
+    EXPECT_EQ(Run("work", "call Engine.CloudLoad\nadvance 0.2\nservices list\n", "--clock 2026-06-05T00:00:00Z " + Cloud()),
+              "screen\tpicker\tChoose a saved game\n"
+              "empty\tNo saved games in the cloud yet.\n");
 }
 
 // The sign-in option is kept like the folder: a machine set to decline goes on declining.

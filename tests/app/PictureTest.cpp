@@ -1,6 +1,7 @@
 // The game's screen drawn as the window draws it, over a table of screen shapes, players and
-// languages, on every page: each label's text lies inside its box and inside the screen, no
-// two texts overlap, and nothing of the pages waiting beside the play column reaches a pixel.
+// languages, on every page: each label's text lies inside its box and inside the screen, is
+// drawn no smaller than the readable floor, no two texts overlap, and nothing of the pages
+// waiting beside the play column reaches a pixel.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ protected:
         if (player.Amount) {
             const Decimal v = *player.Amount;
             const Decimal later(TimeHelper::TimeSecondsUtc() + 3600);
-            for (Data d : {Data::Деньги, Data::Украдено}) Profile::Set(d, v);
+            for (Data d : {Data::Деньги, Data::Украдено, Data::Откачено, Data::Отжато, Data::Взятка}) Profile::Set(d, v);
             Profile::Set(Data::Mask, later);
             Profile::Set(Data::Boost, later);
             Profile::Set(Data::Инфляция, Decimal::Parse("12.5"));
@@ -97,6 +98,10 @@ protected:
         }
     }
 
+    // The smallest font size a text may be drawn at: 9 pixels on a 450 x 900 screen, scaled
+    // as the screen's UI is (pixels per UI unit).
+    float ReadableFloor() const { return 9.0f * (1100.0f / 900.0f) / World->UnitsPerPixel(); }
+
     // What is wrong with the texts of the last Draw, one line each.
     std::string TextFaults() const {
         std::ostringstream out;
@@ -123,6 +128,9 @@ protected:
                     << ", box " << item->X << "," << item->Y << " " << item->W << "x" << item->H << "\n";
             if (r.x < 0 || r.y < 0 || r.x + r.w > World->ScreenWidth() || r.y + r.h > World->ScreenHeight())
                 out << name << " \"" << text << "\" off the screen\n";
+            if (drawn.PixelSize < ReadableFloor() - 0.05f)
+                out << name << " \"" << text << "\" drawn at " << drawn.PixelSize << " px, below the readable " << ReadableFloor()
+                    << "\n";
             placed.push_back({name, text, r});
         }
         if (placed.size() < 10) out << "only " << placed.size() << " texts drawn\n";
@@ -166,7 +174,9 @@ protected:
 
 TEST_F(PictureTest, EveryTextFitsAndNoHiddenPageIsDrawnOnEveryShapeNumberAndLanguage) {
     if (TextRenderer::FindFont().empty()) GTEST_SKIP() << "no DejaVu Sans (fonts-dejavu-core)";
-    const Shape shapes[] = {{450, 900}, {1080, 2340}, {1280, 800}, {800, 450}};
+    // The phone, a tall phone, a landscape laptop, a small landscape window, and the window
+    // test's full screen and resized window.
+    const Shape shapes[] = {{450, 900}, {1080, 2340}, {1280, 800}, {800, 450}, {1280, 1024}, {600, 700}};
     const Player players[] = {
         {"new player", std::nullopt},
         {"10^15", Decimal::Parse("1000000000000000")},
@@ -195,7 +205,7 @@ TEST_F(PictureTest, EveryTextFitsAndNoHiddenPageIsDrawnOnEveryShapeNumberAndLang
             }
 }
 
-// The settings card's two captions ("Numbers: Short names", "Язык: системный") stay on one line
+// The settings card's two captions ("Numbers: Classic", "Язык: системный") stay on one line
 // at every shape, in every language and notation chosen, and no smaller than a readable floor:
 // 9 pixels at 450 x 900, scaled with the screen.
 TEST_F(PictureTest, TheSettingsCaptionsStayOnOneReadableLineAtEveryShape) {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/state/B64R.hpp"
 #include "game/state/Profile.hpp"
@@ -100,6 +101,35 @@ TEST_F(SaveTransferCli, ABadFileChangesNothingAndSaysWhy) {
         << Read(Work / "err.txt");
     EXPECT_FALSE(fs::exists(Work / "cut.txt"));
     EXPECT_EQ(Run("--export " + (Work / "x.txt").string() + " --import " + (Work / "bad.txt").string()), 2);
+}
+
+// A disk that fills up halfway (a file size limit, which SQLite's own files stay under) fails
+// the export and keeps what was at that name before, or leaves nothing there.
+TEST_F(SaveTransferCli, AnExportThatCannotBeWrittenKeepsTheEarlierFileOrLeavesNone) {
+    fs::create_directories(Data);
+    {
+        SqlitePreferences preferences((Data / "prefs.sqlite3").string());
+        preferences.SetString("VL", std::string(600 * 1024, 'A'));
+        ASSERT_TRUE(preferences.Flush());
+    }
+    const fs::path out = Work / "exports";
+    fs::create_directories(out);
+    for (const bool earlier : {true, false}) {
+        fs::remove(out / "save.txt");
+        if (earlier) Write(out / "save.txt", "yesterday's export");
+        const std::string command = "bash -c 'ulimit -f 256 && trap \"\" XFSZ && exec " + std::string(VELMORA_BINARY) +
+                                    " --export " + (out / "save.txt").string() + " --data-dir " + Data.string() + "' 2>" +
+                                    (Work / "err.txt").string();
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << Read(Work / "err.txt");
+        EXPECT_NE(Read(Work / "err.txt").find("nothing was exported"), std::string::npos) << Read(Work / "err.txt");
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(out)) names.push_back(entry.path().filename());
+        EXPECT_EQ(names, earlier ? std::vector<std::string>{"save.txt"} : std::vector<std::string>{});
+        if (earlier) {
+            EXPECT_EQ(Read(out / "save.txt"), "yesterday's export");
+        }
+    }
 }
 
 TEST_F(SaveTransferCli, AnImportIsRefusedBesideARunningGameAndEitherIntoAFolderThatCannotBeMade) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/scene/Dispatch.hpp"
@@ -62,6 +63,79 @@ TEST_F(EngineCloudTest, SaveThenLoadBringsTheProfileBack) {
     EXPECT_TRUE(CommentHas("%GameLoaded%"));
     EXPECT_FALSE(Audio.PlayedEffects.empty());
     EXPECT_NE(Controller().Balance->GetText().find("12"), std::string::npos);
+}
+
+// The profile a cloud load replaces is kept as a backup, as an import keeps it; a slot that is
+// no profile replaces nothing and keeps nothing.
+TEST_F(EngineCloudTest, LoadKeepsTheReplacedProfileAsABackup) {
+    Profile::Set(Data::Деньги, 12345);
+    Controller().CloudSave();
+    Frames(5);
+    Profile::Set(Data::Деньги, 999);
+    const size_t before = Profile::Backups().size();
+    Controller().CloudLoad();
+    ASSERT_TRUE(Services->PickSlot(0));
+    Frames(5);
+    Get<ReplaceQuestion>("ReplaceQuestion").Yes();
+    ASSERT_EQ(Profile::Get(Data::Деньги), 12345);
+    const auto backups = Profile::Backups();
+    ASSERT_EQ(backups.size(), before + 1);
+    EXPECT_EQ(Profile::DecodeStrict(backups.front().Text).at(Data::Деньги).Decimal(), Decimal(999));
+
+    ASSERT_TRUE(Slots().Write("Nope", {'n', 'o'}, "d", 10, DateTime(2027, 1, 1)));
+    Profile::Set(Data::GameLoadTime, 0);
+    Controller().CloudLoad();
+    ASSERT_TRUE(Services->PickSlot(0));
+    Frames(5);
+    EXPECT_FALSE(Get<ReplaceQuestion>("ReplaceQuestion").Asking()) << "no profile in the slot: nothing to ask about";
+    EXPECT_EQ(Profile::Backups().size(), before + 1);
+}
+
+// This machine's copy of the slot cannot be read (a link to a file whose every read fails, or a
+// folder in its place): the picker lists the good slots, and a save into that slot answers: it
+// replaces the link (never writing through it) and reports the folder as an error.
+TEST_F(EngineCloudTest, UnreadableCopyNeitherHidesSlotsNorHangsASave) {
+    ASSERT_TRUE(Slots().Write("One", Profile::GetBytes(), "one", 10, DateTime(2026, 1, 1)));
+    ASSERT_TRUE(Slots().Write("Two", Profile::GetBytes(), "two", 10, DateTime(2026, 1, 2)));
+    const std::filesystem::path copy = Root / "data" / "cloud" / "VL" / (Services->MachineName() + ".slot");
+    struct Case {
+        bool Folder;
+        std::string Comment;
+    };
+    for (const Case& c : {Case{false, Text("%GameSaved%")},
+                          Case{true, Format(Text("%GameServicesError%"), {"status = InternalError"})}}) {
+        std::filesystem::remove_all(Root / "data" / "cloud" / "VL");
+        std::filesystem::create_directories(copy.parent_path());
+        if (c.Folder) std::filesystem::create_directories(copy);
+        else std::filesystem::create_symlink("/proc/self/mem", copy);
+        Controller().CloudLoad();
+        Frames(1);
+        EXPECT_EQ(Services->PickerSlots().size(), 2u) << c.Folder;
+        Services->CloseScreen();
+        Frames(2);
+        Controller().CloudSave();
+        Frames(5);
+        EXPECT_FALSE(GamesServicesClient::Busy()) << c.Folder;
+        EXPECT_EQ(Label::StripTags(Comment()), c.Comment) << c.Folder;
+        GamesServicesClient::Reset();
+        Controller().CloudStart();
+    }
+}
+
+// What writes killed in an earlier run left is gone when the services start again: everything
+// in the data folder's temporaries, this machine's temporaries in the cloud folder.
+TEST_F(EngineCloudTest, StaleTemporariesGoAtStart) {
+    const std::string machine = Services->MachineName();
+    const std::filesystem::path data = Root / "data";
+    const std::string stale = std::string(CloudSlots::TemporaryPrefix) + machine + "-0123456789abcdef.tmp";
+    const std::string older = "." + machine + ".slot.tmp";
+    std::filesystem::create_directories(data / "cloud-tmp");
+    std::filesystem::create_directories(data / "cloud" / "VL");
+    for (const auto& path : {data / "cloud-tmp" / stale, data / "cloud" / "VL" / stale, data / "cloud" / "VL" / older})
+        std::ofstream(path) << "half a save";
+    LocalGameServices restarted;
+    EXPECT_TRUE(std::filesystem::is_empty(data / "cloud-tmp"));
+    EXPECT_TRUE(std::filesystem::is_empty(data / "cloud" / "VL"));
 }
 
 // The creation time is made whole before it is taken from now, so a fraction of a second counts.

@@ -2,6 +2,9 @@
 // is kept as a backup, and a text that does not decode changes nothing.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -94,6 +97,53 @@ TEST_F(SaveTransferTest, ExportThenImportGivesTheSameSaveByteForByte) {
     for (const auto& [key, value] : Profile::DecodeStrict(backups[0].Text)) backedUp[key] = value.String();
     EXPECT_EQ(backedUp, replaced);
     EXPECT_EQ(Journal.back(), "save");
+}
+
+// Files this process writes may not grow past `bytes` while it lives: as a full disk does, a
+// write past it fails (EFBIG, its signal ignored).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &_old);
+        _signal = signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, _old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &_old);
+        signal(SIGXFSZ, _signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit _old{};
+    sighandler_t _signal = SIG_DFL;
+};
+
+TEST_F(SaveTransferTest, AnExportThatCannotBeWrittenLeavesTheFolderAsItWas) {
+    SaveProfileAgo(5, {{Data::Деньги, Decimal::Parse("1234.50")}});
+    LoadGameScene();
+    Frames(1);
+    for (const bool earlier : {true, false}) {
+        const std::string name = "velmora-save-2026-06-01.txt";
+        std::filesystem::remove(Folder + "/" + name);
+        if (earlier) std::ofstream(Folder + "/" + name, std::ios::binary) << "an export of this morning";
+        std::vector<std::string> before;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder)) before.push_back(entry.path().filename());
+        {
+            const FileSizeLimit full(16);
+            Controller().ExportSave();
+        }
+        std::vector<std::string> after;
+        for (const auto& entry : std::filesystem::directory_iterator(Folder)) after.push_back(entry.path().filename());
+        EXPECT_EQ(after, before) << "earlier export " << earlier;
+        if (earlier) {
+            EXPECT_EQ(FileText(name), "an export of this morning");
+        }
+        EXPECT_EQ(CommentText(), "[505050]" + Text("%SaveCopied%") + "[-]") << "the clipboard still has it";
+        EXPECT_EQ(Clipboard.GetText(), *Prefs.GetString("VL"));
+    }
 }
 
 // The export file is named for the local date, its month and day in two digits each.

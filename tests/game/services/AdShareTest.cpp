@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "game/ui/SettingsControls.hpp"
 #include "tests/game/services/AdShareFixture.hpp"
 
 namespace velmora::testing {
@@ -456,6 +457,30 @@ TEST_F(AdShareTest, AFailedUpdateLeavesTheButtonsWithWhatTheStoredListPutOnThem)
     EXPECT_EQ(Shown(1).at("Alpha").first, "https://store.example/alpha");
     EXPECT_EQ(UpdateTimeText(), stamp);
     EXPECT_TRUE(Stored("Data.json") && Stored("a.png"));
+}
+
+// The shipped buttons carry a localization key for their text before any list has come: a
+// filled button keeps the entry's text through the labels' own start and a language change.
+TEST_F(AdShareTest, TheShippedButtonsKeepTheEntrysTextOnTheNextStartAndAfterALanguageChange) {
+    std::filesystem::create_directories(Folder);
+    Store("Data.json", "[" + Entry("Alpha", "https://store.example/alpha", "/a.png") + ", " +
+                           Entry("Beta", "https://store.example/beta", "/b.png") + "]");
+    Store("a.png", Png(2, 2, 255, 0, 0));
+    Store("b.png", Png(2, 2, 0, 0, 255));
+    SetUpdatedAgo(TimeSpan::FromSeconds(86400));
+    LoadGameScene();
+    Frames(2);
+    auto captions = [&] {
+        std::set<std::string> shown{Caption(0), Caption(1)};
+        return shown;
+    };
+    EXPECT_EQ(captions(), (std::set<std::string>{"Alpha", "Beta"}));
+    SettingsControls& settings = Get<SettingsControls>("SettingsControls");
+    for (int change = 0; change < 2; ++change) {
+        settings.NextLanguage();
+        Frames(1);
+        EXPECT_EQ(captions(), (std::set<std::string>{"Alpha", "Beta"})) << "language change " << change;
+    }
 }
 
 // The key a stored update time is found under: MD5 of "UpdateTimeTicks", uppercase hexadecimal.

@@ -293,6 +293,24 @@ TEST_F(GameServicesScreensTest, BestScoresFollowTheNotationAndDatesTheLanguage) 
     NumberNotation::SetCurrent(Notation::Classic);
 }
 
+// The settings card's second achievements entry only opens the screen: nothing is saved or
+// reported first, unlike the big achievements button beside it.
+TEST_F(GameServicesScreensTest, TheSecondAchievementsButtonOnlyOpensTheScreen) {
+    Profile::Set(Data::RacketPerformed, 30);  // Gangster is earned, not reported yet
+    Controller().ShowPage7();
+    Frames(30);
+    const int saves = Prefs.FlushCount();
+    SceneObject* button = World->Find("ViewAchievementsButton");
+    ASSERT_NE(button, nullptr);
+    Tap(*button);
+    Frames(2);
+    EXPECT_EQ(Services->Shown(), LocalGameServices::Screen::Achievements);
+    EXPECT_EQ(Prefs.FlushCount(), saves);
+    const auto lines = DescribeScreen(*Services);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("Unlocked") != std::string::npos; }), 0)
+        << "nothing reported";
+}
+
 // The controller's identifiers are the console's: a report to an unknown one is refused.
 TEST_F(GameServicesScreensTest, ControllerIdentifiersAreOnTheConsole) {
     const auto& screens = Get<GameServicesScreens>("GameServicesScreens");

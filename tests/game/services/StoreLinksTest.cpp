@@ -36,13 +36,21 @@ TEST_F(StoreLinksTest, ALinkTheSystemMayNotOpenIsRefused) {
     EXPECT_TRUE(DebugLogHas("OpenURL refused: file:///etc/passwd"));
 }
 
-TEST_F(StoreLinksTest, TheShippedSceneBindsTheSettingsButtonAndThePromotionButtons) {
+TEST_F(StoreLinksTest, TheShippedSceneHasAButtonForEachStoreLink) {
     LoadGameScene();
     Frames(2);
-    Get<GameButton>("MoreGamesButton").ActionUp();
-    Get<GameButton>("AdButton0").ActionUp();  // no list yet: the scene's own binding
-    EXPECT_EQ(Opener.Opened, (std::vector<std::string>{"https://store.velmora.example/developer/velmora",
-                                                       "https://store.velmora.example/developer/velmora"}));
+    const std::pair<const char*, const char*> cases[] = {
+        {"MoreGamesButton", "https://store.velmora.example/developer/velmora"},
+        {"AdButton0", "https://store.velmora.example/developer/velmora"},  // no list yet: the scene's own binding
+        {"RateGameButton", "https://store.velmora.example/apps/velmora"},
+        {"SisterGameOneButton", "https://store.velmora.example/apps/velmora-sister-one"},
+        {"SisterGameTwoButton", "https://store.velmora.example/apps/velmora-sister-two"},
+    };
+    for (const auto& [button, link] : cases) {
+        Opener.Opened.clear();
+        Get<GameButton>(button).ActionUp();
+        EXPECT_EQ(Opener.Opened, std::vector<std::string>{link}) << button;
+    }
 }
 
 }  // namespace

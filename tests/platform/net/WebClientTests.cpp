@@ -151,6 +151,39 @@ TEST_F(WebClientTest, AnErrorStatusOrARefusedRedirectBringsNoBytes) {
     EXPECT_EQ(byUrl.at(Server.Url("/to-http"))->Text(), "arrived");
 }
 
+// `text` compressed as gzip (windowBits 31) or zlib's deflate (15) streams.
+std::string Compressed(const std::string& text, int windowBits) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+TEST_F(WebClientTest, ACompressedAnswerIsDecodedAndItsLimitHoldsForTheDecodedBody) {
+    const std::string list = R"([{"Text": "Alpha", "GooglePlay": "https://store.example/alpha"}])";
+    Server.Set("/gzip", LocalHttpServer::Reply{200, Compressed(list, 31), {{"Content-Encoding", "gzip"}}, true, false});
+    Server.Set("/deflate", LocalHttpServer::Reply{200, Compressed(list, 15), {{"Content-Encoding", "deflate"}}, true, false});
+    // A few kilobytes on the wire that would unpack to two megabytes.
+    Server.Set("/bomb", LocalHttpServer::Reply{200, Compressed(std::string(2 << 20, '['), 31), {{"Content-Encoding", "gzip"}}, true, false});
+    WebClient client(World);
+    for (const char* path : {"/gzip", "/deflate", "/bomb"}) client.Get(Server.Url(path), WebOptions{1 << 20, 30}, Keep);
+    for (int i = 0; i < 10 && Results.size() < 3; ++i) Settle();
+    ASSERT_EQ(Results.size(), 3u);
+    std::map<std::string, const WebResponse*> byUrl;
+    for (const WebResponse& r : Results) byUrl[r.Url] = &r;
+    EXPECT_EQ(byUrl.at(Server.Url("/gzip"))->Text(), list) << byUrl.at(Server.Url("/gzip"))->Error;
+    EXPECT_EQ(byUrl.at(Server.Url("/deflate"))->Text(), list) << byUrl.at(Server.Url("/deflate"))->Error;
+    EXPECT_TRUE(byUrl.at(Server.Url("/bomb"))->Bytes.empty());
+    EXPECT_EQ(byUrl.at(Server.Url("/bomb"))->Error, "larger than 1048576 bytes");
+}
+
 // The body against a limit of 1000 bytes, announced by a Content-Length and read to the end of
 // the connection without one: up to the limit it comes back whole, a byte more brings an error
 // and no bytes.

@@ -35,10 +35,12 @@ struct Received {
     std::optional<int> Urgency;
     std::optional<bool> SuppressSound;
     std::string ImagePath;
+    std::string DesktopEntry;
 };
 
 // A private session bus (dbus-daemon started by the test) with a small notification server on
-// it, answering Notify with ids 1, 2, ... from a thread of its own.
+// it, answering Notify with ids 1, 2, ... from a thread of its own, and GetCapabilities with its
+// list (or an error, for a server that does not say).
 class PrivateBus {
 public:
     // False when no bus could be started (dbus-daemon missing).
@@ -69,7 +71,8 @@ public:
     }
 
     // Claims org.freedesktop.Notifications and answers until stopped.
-    bool StartServer() {
+    bool StartServer(std::optional<std::vector<std::string>> capabilities = std::vector<std::string>{"body"}) {
+        _capabilities = std::move(capabilities);
         DBusError error;
         dbus_error_init(&error);
         _server = dbus_connection_open_private(Address.c_str(), &error);
@@ -114,6 +117,23 @@ private:
                     ++next;
                     dbus_connection_send(_server, reply, nullptr);
                     dbus_message_unref(reply);
+                } else if (dbus_message_is_method_call(message, "org.freedesktop.Notifications", "GetCapabilities")) {
+                    DBusMessage* reply = nullptr;
+                    if (_capabilities) {
+                        reply = dbus_message_new_method_return(message);
+                        DBusMessageIter args, list;
+                        dbus_message_iter_init_append(reply, &args);
+                        dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "s", &list);
+                        for (const std::string& c : *_capabilities) {
+                            const char* value = c.c_str();
+                            dbus_message_iter_append_basic(&list, DBUS_TYPE_STRING, &value);
+                        }
+                        dbus_message_iter_close_container(&args, &list);
+                    } else {
+                        reply = dbus_message_new_error(message, DBUS_ERROR_UNKNOWN_METHOD, "no such method");
+                    }
+                    dbus_connection_send(_server, reply, nullptr);
+                    dbus_message_unref(reply);
                 }
                 dbus_message_unref(message);
             }
@@ -155,6 +175,8 @@ private:
                 r.SuppressSound = b != FALSE;
             } else if (name == "image-path" && type == DBUS_TYPE_STRING) {
                 r.ImagePath = String(variant);
+            } else if (name == "desktop-entry" && type == DBUS_TYPE_STRING) {
+                r.DesktopEntry = String(variant);
             }
             dbus_message_iter_next(&hints);
         }
@@ -166,6 +188,7 @@ private:
     DBusConnection* _server = nullptr;
     std::thread _thread;
     std::atomic<bool> _stop{false};
+    std::optional<std::vector<std::string>> _capabilities;
     std::mutex _mutex;
     std::vector<Received> _calls;
 };
@@ -233,6 +256,7 @@ TEST_F(DbusNotificationDisplayTest, AReminderReachesTheNotificationServerWithIts
         EXPECT_EQ(r.Summary, "Velmora");
         EXPECT_EQ(r.Icon, "file://" + icon);
         EXPECT_EQ(r.ImagePath, icon);
+        EXPECT_EQ(r.DesktopEntry, "org.velmora.Velmora");  // the menu entry's file name
     }
     EXPECT_EQ(calls[0].Body, "Ребята снова готовы обойти рынок.");
     EXPECT_EQ(calls[0].Urgency, 1);  // normal
@@ -256,12 +280,54 @@ TEST_F(DbusNotificationDisplayTest, TheShowNotificationModeShowsOneAndSaysWhethe
     EXPECT_EQ(SystemdUserTimers::Run({VELMORA_BINARY, "--show-notification", "--title", "Velmora"}, 20), 2);
 }
 
-TEST_F(DbusNotificationDisplayTest, TextThatIsNotUtf8IsMendedRatherThanFatal) {
+// Only the broken sequences go (each becomes U+FFFD); every well-formed letter stays.
+TEST_F(DbusNotificationDisplayTest, TextThatIsNotUtf8HasOnlyItsBrokenSequencesReplaced) {
     ASSERT_TRUE(Bus->StartServer());
+    const std::string mark = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> cases[] = {
+        {"Вернись \xff", "Вернись " + mark},
+        {"bad \xff\xfe byte", "bad " + mark + mark + " byte"},
+        {"cut \xD0", "cut " + mark},                              // a sequence the text ends in
+        {"cut \xE2\x82 short", "cut " + mark + " short"},          // a started sequence is one mark
+        {"long \xC0\xAF form", "long " + mark + mark + " form"},   // an overlong "/"
+        {"half \xED\xA0\x80 pair", "half " + mark + mark + mark + " pair"},  // a surrogate
+        {"past \xF4\x90\x80\x80 end", "past " + mark + mark + mark + mark + " end"},
+        {std::string("zero \0 byte", 11), "zero " + mark + " byte"},
+        {"€ 𝄞 ё", "€ 𝄞 ё"},
+    };
     DbusNotificationDisplay display;
-    EXPECT_TRUE(display.Show({"Velmora", std::string("bad \xff\xfe byte"), {}, "clock", false}));
-    ASSERT_EQ(Bus->Calls().size(), 1u);
-    EXPECT_EQ(Bus->Calls()[0].Body, "bad ?? byte");
+    for (const auto& [text, shown] : cases) EXPECT_TRUE(display.Show({"Velmora \xff", text, {}, "clock", false}));
+    const std::vector<Received> calls = Bus->Calls();
+    ASSERT_EQ(calls.size(), std::size(cases));
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].Body, cases[i].second) << i;
+        EXPECT_EQ(calls[i].Summary, "Velmora " + mark);
+    }
+}
+
+// A server that reads markup would take "< 3 >" for a tag and "&" for an entity.
+TEST_F(DbusNotificationDisplayTest, TheBodyIsEscapedForAServerThatReadsMarkupOnly) {
+    const std::string text = "Tom & Jerry < 3 > 2 \xff";
+    const struct {
+        const char* Name;
+        std::optional<std::vector<std::string>> Capabilities;
+        std::string Body;
+    } cases[] = {
+        {"markup", std::vector<std::string>{"actions", "body", "body-markup"}, "Tom &amp; Jerry &lt; 3 &gt; 2 \xEF\xBF\xBD"},
+        {"plain text", std::vector<std::string>{"body", "body-hyperlinks"}, "Tom & Jerry < 3 > 2 \xEF\xBF\xBD"},
+        {"no answer to the question", std::nullopt, "Tom & Jerry < 3 > 2 \xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases) {
+        Bus = std::make_unique<PrivateBus>();
+        ASSERT_TRUE(Bus->Start(Root));
+        setenv("DBUS_SESSION_BUS_ADDRESS", Bus->Address.c_str(), 1);
+        ASSERT_TRUE(Bus->StartServer(c.Capabilities)) << c.Name;
+        DbusNotificationDisplay display;
+        EXPECT_TRUE(display.Show({"Tom & Jerry", text, {}, "clock", false})) << c.Name;
+        ASSERT_EQ(Bus->Calls().size(), 1u) << c.Name;
+        EXPECT_EQ(Bus->Calls()[0].Body, c.Body) << c.Name;
+        EXPECT_EQ(Bus->Calls()[0].Summary, "Tom & Jerry") << c.Name;  // the summary is never markup
+    }
 }
 
 TEST_F(DbusNotificationDisplayTest, NoServerOnTheBusOrNoBusIsLoggedAndNotShown) {

@@ -1,6 +1,7 @@
 // The window's events as the game sees them: one click is one touch whichever copies SDL makes,
 // fingers are touches of their own, the close button and the Android back key are one back key
-// with a second of grace, the game's keys reach the scene by name, and going away and coming back is one pause and one resume.
+// with a second of grace, the game's keys reach the scene by name, the wheel and a touchpad's
+// swipe turn one page a swipe, and going away and coming back is one pause and one resume.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -213,6 +214,56 @@ TEST_F(SdlInputTest, TheGamesKeysGoToTheSceneByNameAndF11ToTheWindow) {
     EXPECT_FALSE(input.TakeFullScreenToggle());
     input.Handle(Key(SDL_SCANCODE_F11, 1));
     EXPECT_FALSE(input.TakeFullScreenToggle());
+}
+
+SDL_Event Wheel(float x, float y, Uint32 ms, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.which = which;
+    e.wheel.timestamp = ms;
+    e.wheel.preciseX = x;
+    e.wheel.preciseY = y;
+    e.wheel.x = static_cast<Sint32>(x);
+    e.wheel.y = static_cast<Sint32>(y);
+    return e;
+}
+
+// Each row a run of wheel events (x, y, milliseconds after the last) and the page keys they make.
+TEST_F(SdlInputTest, TheWheelAndATouchpadSwipeTurnOnePageASwipe) {
+    struct Step {
+        float x, y;
+        Uint32 after;
+    };
+    struct Row {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> keys;
+        Uint32 which = 0;
+    };
+    const Row rows[] = {
+        {"a notch down", {{0, -1, 0}}, {"Right"}},
+        {"a notch up", {{0, 1, 0}}, {"Left"}},
+        {"notches in a quick burst", {{0, -1, 0}, {0, -1, 40}, {0, -1, 40}, {0, -1, 40}}, {"Right"}},
+        {"notches with pauses", {{0, -1, 0}, {0, -1, 250}, {0, 1, 250}}, {"Right", "Right", "Left"}},
+        {"a long swipe right", {{0.3f, 0, 0}, {0.3f, 0.1f, 15}, {0.3f, 0, 15}, {0.3f, 0, 15}, {0.3f, 0, 15}, {0.3f, 0, 15}, {0.3f, 0, 15}},
+         {"Right"}},
+        {"a swipe left, slightly up", {{-0.4f, 0.1f, 0}, {-0.4f, 0.1f, 15}, {-0.4f, 0.1f, 15}}, {"Left"}},
+        {"a swipe kept going past pauses", {{0.6f, 0, 0}, {0.6f, 0, 150}, {0.6f, 0, 150}, {0.6f, 0, 150}}, {"Right"}},
+        {"a stroke short of a notch", {{0.3f, 0, 0}, {0.3f, 0, 15}, {0.3f, 0, 300}}, {}},
+        {"a wheel SDL made from a touch", {{0, -1, 0}}, {}, SDL_TOUCH_MOUSEID},
+    };
+    Uint32 ms = 1000;
+    for (const Row& row : rows) {
+        ms += 1000;  // rows far apart: each its own swipe
+        std::vector<std::string> keys;
+        for (const Step& step : row.steps) {
+            ms += step.after;
+            input.Handle(Wheel(step.x, step.y, ms, row.which));
+            NextFrame();
+            for (const std::string& key : scene.GetInput().KeysDown()) keys.push_back(key);
+        }
+        EXPECT_EQ(keys, row.keys) << row.name;
+    }
 }
 
 TEST_F(SdlInputTest, ACloseTheGameDoesNotAnswerEndsTheRunAfterASecond) {

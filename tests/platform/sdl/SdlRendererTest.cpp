@@ -505,7 +505,8 @@ TEST(TextLayout, BreaksAtSpacesCutsLongWordsAndKeepsColours) {
 
 // Fitting a text to its box, in pixels of a 20-pixel font: a box one line high keeps the text on
 // one line, smaller; a higher one lets it wrap; a figure (one line at most) shrinks past the
-// floor that other texts stop at and wrap from.
+// floor that other texts stop at and wrap from, but never below the readable size: there it
+// takes the lines its box holds instead.
 TEST(TextLayout, TextsShrinkToTheirBoxesAndWrapOnlyWhereTheBoxAllows) {
     if (TextRenderer::FindFont().empty()) GTEST_SKIP() << "no DejaVu Sans (fonts-dejavu-core)";
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -518,6 +519,7 @@ TEST(TextLayout, TextsShrinkToTheirBoxesAndWrapOnlyWhereTheBoxAllows) {
             int wrap, boxHeight, maxLines;
             size_t lines;  // 0: more than one
             int smallest, largest;  // the pixel size drawn
+            int readable = 0;       // the size no text goes below
         };
         const Case cases[] = {
             {"one two three", 90, 0, 0, 2, 20, 20},    // no height: wraps as before
@@ -526,11 +528,19 @@ TEST(TextLayout, TextsShrinkToTheirBoxesAndWrapOnlyWhereTheBoxAllows) {
             {"one two three", 90, 60, 1, 1, 9, 14},    // a figure: one line whatever the height
             {figure, 130, 200, 1, 1, 4, 7},            // below the floor of 8
             {figure, 100, 200, 0, 0, 8, 8},            // at the floor, broken into lines
+            // The readable size: a figure too long for one line there takes more lines...
+            {figure, 130, 200, 1, 0, 9, 20, 9},
+            // ... at its full size where the box holds them at that size ...
+            {"one two three", 90, 60, 1, 2, 20, 20, 16},
+            // ... and stays at the readable size where it does not (the box must grow).
+            {figure, 130, 24, 1, 0, 9, 9, 9},
+            {"one two three", 90, 24, 0, 2, 16, 16, 16},  // no shrinking to one line below it
+            {"one", 90, 0, 0, 1, 24, 24, 24},             // asked smaller, drawn at it
         };
         for (const Case& c : cases) {
-            const TextRenderer::Layout& layout = texts.LayOut(c.text, 20, c.wrap, c.boxHeight, c.maxLines);
+            const TextRenderer::Layout& layout = texts.LayOut(c.text, 20, c.wrap, c.boxHeight, c.maxLines, c.readable);
             const std::string what = std::string(c.text) + " in " + std::to_string(c.wrap) + "x" + std::to_string(c.boxHeight) +
-                                     ", lines " + std::to_string(c.maxLines);
+                                     ", lines " + std::to_string(c.maxLines) + ", readable " + std::to_string(c.readable);
             if (c.lines > 0) {
                 EXPECT_EQ(layout.Lines.size(), c.lines) << what;
             } else {
@@ -539,7 +549,8 @@ TEST(TextLayout, TextsShrinkToTheirBoxesAndWrapOnlyWhereTheBoxAllows) {
             EXPECT_GE(layout.PixelSize, c.smallest) << what;
             EXPECT_LE(layout.PixelSize, c.largest) << what;
             for (const auto& line : layout.Lines) EXPECT_LE(line.Width, c.wrap) << what;
-            if (c.boxHeight > 0 && c.lines > 0) {
+            // A text held at the readable size may pass its box: that box must grow.
+            if (c.boxHeight > 0 && c.lines > 0 && layout.PixelSize > c.readable) {
                 EXPECT_LE(layout.Height, c.boxHeight) << what;
             }
         }

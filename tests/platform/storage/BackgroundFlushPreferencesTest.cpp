@@ -1,8 +1,12 @@
 // Flushes handed to the writer thread: the game reads its own values at once, the store
-// underneath gets every batch in the order of the flushes, and failures are reported.
+// underneath gets every batch in the order of the flushes, failures and the store's notices are
+// reported, and the frame loop never waits for a commit that is running.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -14,7 +18,10 @@
 namespace velmora {
 namespace {
 
-// A store that notes what "VL" held at each of its flushes, and can fail them.
+using Waiting = BackgroundFlushPreferences::Waiting;
+
+// A store that notes what "VL" held at each of its flushes, can fail them, and can hold a
+// flush until the test opens the gate.
 class NotingPreferences final : public IPreferences {
 public:
     bool HasKey(std::string_view key) const override { return _store.HasKey(key); }
@@ -26,7 +33,10 @@ public:
     void SetInt(std::string_view key, int64_t value) override { _store.SetInt(key, value); }
     void DeleteKey(std::string_view key) override { _store.DeleteKey(key); }
     bool Flush() override {
-        std::lock_guard lock(_mutex);  // the test reads Flushed while the writer runs
+        std::unique_lock lock(_mutex);  // the test reads Flushed while the writer runs
+        ++_entered;
+        _changed.notify_all();
+        _changed.wait(lock, [this] { return !_held; });
         Flushed.push_back(_store.GetString("VL", "-"));
         if (Fail) _notices.push_back("failed " + std::to_string(Flushed.size()));
         return !Fail;
@@ -36,6 +46,22 @@ public:
         std::lock_guard lock(_mutex);
         return Flushed;
     }
+    // Flushes from now on wait inside the commit until Release.
+    void Hold() {
+        std::lock_guard lock(_mutex);
+        _held = true;
+    }
+    void Release() {
+        std::lock_guard lock(_mutex);
+        _held = false;
+        _changed.notify_all();
+    }
+    // Waits until `count` flushes have begun.
+    void WaitEntered(int count) {
+        std::unique_lock lock(_mutex);
+        _changed.wait(lock, [&] { return _entered >= count; });
+    }
+    void Tell(std::string notice) { _notices.push_back(std::move(notice)); }
 
     std::atomic<bool> Fail = false;
     std::vector<std::string> Flushed;
@@ -44,60 +70,103 @@ private:
     MemoryPreferences _store;
     std::vector<std::string> _notices;  // written by Flush on the writer thread
     std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _held = false;
+    int _entered = 0;
 };
 
+const char* Name(Waiting waiting) { return waiting == Waiting::None ? "at once" : "each flush waits"; }
+
 TEST(BackgroundFlushPreferencesTest, EveryFlushReachesTheStoreInOrderAndReadsAreImmediate) {
-    NotingPreferences inner;
-    inner.SetString("old", "kept");
-    inner.SetInt("count", 3);
-    {
-        BackgroundFlushPreferences prefs(inner);
-        EXPECT_EQ(prefs.GetString("old"), "kept");  // read through
-        EXPECT_EQ(prefs.GetInt("count"), 3);
-        EXPECT_FALSE(prefs.GetInt("old").has_value());  // a string is no integer
-        for (int i = 1; i <= 50; ++i) {
-            prefs.SetString("VL", "save " + std::to_string(i));
-            EXPECT_EQ(prefs.GetString("VL"), "save " + std::to_string(i));
-            EXPECT_TRUE(prefs.Flush());
+    for (Waiting waiting : {Waiting::None, Waiting::EachFlush}) {
+        SCOPED_TRACE(Name(waiting));
+        NotingPreferences inner;
+        inner.SetString("old", "kept");
+        inner.SetInt("count", 3);
+        {
+            BackgroundFlushPreferences prefs(inner, waiting);
+            EXPECT_EQ(prefs.GetString("old"), "kept");  // read through
+            EXPECT_EQ(prefs.GetInt("count"), 3);
+            EXPECT_FALSE(prefs.GetInt("old").has_value());  // a string is no integer
+            for (int i = 1; i <= 50; ++i) {
+                prefs.SetString("VL", "save " + std::to_string(i));
+                EXPECT_EQ(prefs.GetString("VL"), "save " + std::to_string(i));
+                EXPECT_TRUE(prefs.Flush());
+                if (waiting == Waiting::EachFlush) {
+                    EXPECT_EQ(inner.Taken().size(), static_cast<size_t>(i));
+                }
+            }
+            prefs.DeleteKey("old");
+            EXPECT_FALSE(prefs.HasKey("old"));
+            prefs.SetString("VL", "last");
+            prefs.Flush();
+        }  // destruction waits for the writer
+        std::vector<std::string> expected;
+        for (int i = 1; i <= 50; ++i) expected.push_back("save " + std::to_string(i));
+        expected.push_back("last");
+        EXPECT_EQ(inner.Taken(), expected);
+        EXPECT_FALSE(inner.HasKey("old"));
+    }
+}
+
+// A failure is reported once: by the next Flush when flushes return at once, by its own when
+// each waits. The store's notices reach the game either way, each once, with those it had to
+// tell when it opened.
+TEST(BackgroundFlushPreferencesTest, AFailedWriteAndTheStoresNoticesAreReportedOnce) {
+    struct Row {
+        Waiting Mode;
+        // What the failing flush, the wait after it and the next flush return.
+        bool FailingFlush, Waited, NextFlush;
+    };
+    for (const Row& row : {Row{Waiting::None, true, false, false}, Row{Waiting::EachFlush, false, true, true}}) {
+        SCOPED_TRACE(Name(row.Mode));
+        NotingPreferences inner;
+        inner.Tell("opened aside");
+        BackgroundFlushPreferences prefs(inner, row.Mode);
+        EXPECT_EQ(prefs.TakeNotices(), (std::vector<std::string>{"opened aside"}));
+        EXPECT_TRUE(prefs.TakeNotices().empty());
+        inner.Fail = true;
+        prefs.SetString("VL", "a");
+        EXPECT_EQ(prefs.Flush(), row.FailingFlush);
+        if (row.Mode == Waiting::EachFlush) {
+            EXPECT_EQ(prefs.TakeNotices(), (std::vector<std::string>{"failed 1"}));
         }
-        prefs.DeleteKey("old");
-        EXPECT_FALSE(prefs.HasKey("old"));
-        prefs.SetString("VL", "last");
-        prefs.Flush();
-    }  // destruction waits for the writer
-    std::vector<std::string> expected;
-    for (int i = 1; i <= 50; ++i) expected.push_back("save " + std::to_string(i));
-    expected.push_back("last");
-    EXPECT_EQ(inner.Taken(), expected);
-    EXPECT_FALSE(inner.HasKey("old"));
+        EXPECT_EQ(prefs.WaitForWrites(), row.Waited);
+        inner.Fail = false;
+        EXPECT_EQ(prefs.Flush(), row.NextFlush);
+        EXPECT_TRUE(prefs.WaitForWrites());
+        EXPECT_TRUE(prefs.Flush());
+        EXPECT_TRUE(prefs.WaitForWrites());
+        EXPECT_EQ(inner.Taken(), (std::vector<std::string>{"a", "a", "a"}));
+        if (row.Mode == Waiting::None) {
+            EXPECT_EQ(prefs.TakeNotices(), (std::vector<std::string>{"failed 1"}));
+        }
+        EXPECT_TRUE(prefs.TakeNotices().empty()) << "each notice is told once";
+    }
 }
 
-TEST(BackgroundFlushPreferencesTest, AFailedWriteIsReportedByTheNextFlushOnce) {
+// The frame loop's save (a value set, the flush, the notices taken) while the writer is held
+// inside a commit: it returns, and the held commit and the save after it land in order.
+TEST(BackgroundFlushPreferencesTest, ASaveWaitsForNoCommitThatIsRunning) {
     NotingPreferences inner;
     BackgroundFlushPreferences prefs(inner);
-    inner.Fail = true;
-    prefs.SetString("VL", "a");
-    EXPECT_TRUE(prefs.Flush());  // not known yet
-    EXPECT_FALSE(prefs.WaitForWrites());
-    inner.Fail = false;
-    EXPECT_FALSE(prefs.Flush());  // the failure, once
+    EXPECT_FALSE(prefs.HasKey("VL"));  // read before the commit holds the store
+    inner.Hold();
+    prefs.SetString("VL", "held");
+    ASSERT_TRUE(prefs.Flush());
+    inner.WaitEntered(1);
+    auto save = std::async(std::launch::async, [&] {
+        prefs.SetString("VL", "next");
+        const bool flushed = prefs.Flush();
+        const bool told = prefs.TakeNotices().empty();
+        return flushed && told && prefs.GetString("VL") == "next";
+    });
+    const bool returned = save.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    inner.Release();  // also frees a save that did wait, so the test ends either way
+    EXPECT_TRUE(returned) << "the save waited for the commit";
+    EXPECT_TRUE(save.get());
     EXPECT_TRUE(prefs.WaitForWrites());
-    EXPECT_TRUE(prefs.Flush());
-    EXPECT_TRUE(prefs.WaitForWrites());
-    EXPECT_EQ(inner.Taken(), (std::vector<std::string>{"a", "a", "a"}));
-}
-
-// What the store underneath has to tell the player (a failing disk) reaches the game's thread.
-TEST(BackgroundFlushPreferencesTest, TheNoticesOfTheStoreUnderneathReachTheGame) {
-    NotingPreferences inner;
-    BackgroundFlushPreferences prefs(inner);
-    EXPECT_TRUE(prefs.TakeNotices().empty());
-    inner.Fail = true;
-    prefs.SetString("VL", "a");
-    prefs.Flush();
-    prefs.WaitForWrites();
-    EXPECT_EQ(prefs.TakeNotices(), (std::vector<std::string>{"failed 1"}));
-    EXPECT_TRUE(prefs.TakeNotices().empty()) << "each notice is told once";
+    EXPECT_EQ(inner.Taken(), (std::vector<std::string>{"held", "next"}));
 }
 
 }  // namespace

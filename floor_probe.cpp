@@ -1,2 +1,0 @@
-#include <vector>
-int main() { return 0; }
