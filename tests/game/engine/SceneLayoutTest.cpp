@@ -12,6 +12,7 @@
 #include "game/ui/TweenPanel.hpp"
 #include "platform/widgets/Collider.hpp"
 #include "platform/ads/AdDisplay.hpp"
+#include "platform/widgets/Label.hpp"
 #include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
@@ -132,6 +133,27 @@ TEST_F(SceneLayoutTest, TheSwipeAreaLiesUnderTheButtonsAndTheCaptchaKeypadAboveT
             << button.Name << " sticks out of the panel";
     }
     EXPECT_EQ(keys, 12);  // ten digits, the clear key and the submit key
+}
+
+// The away report lies below the level card: "Earned in all" stays in sight beside it, at every
+// shape, with or without the banner (which moves the centre up).
+TEST_F(SceneLayoutTest, TheAwayReportLeavesEarnedInAllInSight) {
+    const int strip = 0;
+    for (bool banner : {false, true})
+        for (auto [width, height] : {std::pair{450, 900}, std::pair{450, 975}, std::pair{800, 450}, std::pair{1080, 2340}}) {
+            SCOPED_TRACE(::testing::Message() << width << "x" << height << (banner ? " with a banner" : ""));
+            LoadOn(width, height);
+            if (banner) {
+                AdDisplay::Instance().SetBanner(&strip, &strip, "AdMob", true);
+                Frames(2);
+            }
+            World->Find("AwayPanel")->SetActive(true);
+            const Bounds panel = Get<Collider>("AwayPanel").WorldBounds();
+            const SceneObject& caption = *World->Find("TotalCaption");
+            const float bottom = caption.WorldPosition().y - 0.5f * Get<Label>("TotalCaption").Height * caption.WorldScale().y;
+            EXPECT_LT(panel.Max.y, bottom) << "the report covers \"Earned in all\"";
+            if (banner) AdDisplay::Instance().SetBanner(&strip, &strip, "AdMob", false);
+        }
 }
 
 }  // namespace
