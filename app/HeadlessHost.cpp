@@ -129,7 +129,7 @@ const char* HeadlessHost::Usage() {
     return "usage: velmora --headless --script FILE|- [--data-dir DIR] [--clock 2026-06-01T12:00:00Z]\n"
            "                [--utc-offset +03:00] [--lang English|Russian] [--scene FILE] [--test-components]\n"
            "                [--slow-disk MS] [--background-saves]\n"
-           "commands: call TYPE.METHOD [ARG] | press TYPE[.FIELD] | advance S | sleep S | pause | resume |\n"
+           "commands: call TYPE.METHOD [ARG] | press TYPE[.FIELD] [shift|ctrl] | advance S | sleep S | pause | resume |\n"
            "          clock ISO8601 | back | key NAME | wheel DX DY | restart | set KEY VALUE | label TYPE.FIELD[i] | enabled TYPE.FIELD |\n"
            "          sprite TYPE.FIELD | page | profile KEY | pref KEY | dump | notifications | analytics | netwait\n"
            "          (TYPE may be TYPE:KEY)\n"
@@ -323,7 +323,9 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
         if (!HasMethod(c, method)) throw ScriptError(c.TypeName() + " has no method \"" + method + "\"");
         SendMessage(c, method, tail.empty() ? std::nullopt : std::optional<std::string>(tail));
     } else if (command == "press") {
-        need(!arg.empty() && tail.empty(), "press TYPE.FIELD or press TYPE");
+        // A modifier key held through the press, as a Shift-click or Ctrl-click in the window.
+        const unsigned modifiers = tail == "shift" ? ShiftModifier : tail == "ctrl" ? CtrlModifier : NoModifier;
+        need(!arg.empty() && (tail.empty() || modifiers != NoModifier), "press TYPE[.FIELD] [shift|ctrl]");
         Referent r = Resolve(arg);
         auto* collider = r.O->GetComponent<Collider>();
         if (!collider) throw ScriptError(std::string(arg) + ": \"" + r.O->Name() + "\" has no collider to press");
@@ -331,10 +333,10 @@ void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
         // Down in one frame, up 0.05 s later: the press lands on whatever is top-most there.
         Input& input = _scene->GetInput();
         input.MovePointer(at);
-        input.TouchDown(0, at);
+        input.TouchDown(0, at, modifiers);
         RunFrame(FrameSeconds);
         RunFrame(FrameSeconds);
-        input.TouchUp(0, at);
+        input.TouchUp(0, at, modifiers);
         RunFrame(0.05 - FrameSeconds);
     } else if (command == "advance") {
         need(tail.empty(), "advance SECONDS");
@@ -515,11 +517,11 @@ void HeadlessHost::ServicesCommand(std::string_view rest) {
     LocalGameServices* local = _services->AsLocal();
     auto* remote = dynamic_cast<RemoteGameServices*>(_services);
     ServicesScreens& screens = *_services->Screens();
-    auto localOnly = [local, verb] {
+    auto localOnly = [local, verb = verb] {
         if (local == nullptr) throw ScriptError("services " + std::string(verb) + ": the local game services only (no --services-url)");
         return local;
     };
-    auto remoteOnly = [remote, verb] {
+    auto remoteOnly = [remote, verb = verb] {
         if (remote == nullptr) throw ScriptError("services " + std::string(verb) + ": needs a game-services server (--services-url)");
         return remote;
     };

@@ -34,11 +34,13 @@
 #include "game/state/Profile.hpp"
 #include "game/ui/AudioPlayer.hpp"
 #include "game/ui/AudioSource.hpp"
+#include "game/ui/BulkSelector.hpp"
 #include "game/ui/ErrorPanel.hpp"
 #include "game/ui/GameButton.hpp"
 #include "game/ui/KeyboardControls.hpp"
 #include "game/ui/ReadySignals.hpp"
 #include "game/ui/SettingsControls.hpp"
+#include "game/ui/SettingsPanel.hpp"
 #include "game/ui/TallSpread.hpp"
 #include "game/ui/TapFeedback.hpp"
 #include "game/ui/OperatingSystemDependencies.hpp"
@@ -80,6 +82,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<KeyboardControls>("KeyboardControls");
     registry.Register<TapFeedback>("TapFeedback");
     registry.Register<ReadySignals>("ReadySignals");
+    registry.Register<BulkSelector>("BulkSelector");
+    registry.Register<SettingsPanel>("SettingsPanel");
     registry.Register<SettingsControls>("SettingsControls");
     registry.Register<TallSpread>("TallSpread");
     // Projects: the buttons derive from GameButton, registered above.

@@ -32,6 +32,9 @@ public:
     // so its timing does not change. (The game's own effects mute is the AudioPlayer's.)
     virtual void SetMuted(bool muted) = 0;
     virtual bool IsMuted() const = 0;
+    // The music track's volume, 0 to 1 (1 at start); at 0 it plays on unheard, keeping its time.
+    virtual void SetMusicVolume(float volume) = 0;
+    virtual float MusicVolume() const = 0;
     // The game's pause (Scene::Pause / Resume): effects and music stop where they are and go
     // on from there, so a track's end stays in step with game time; nothing new starts while
     // paused (a track asked for starts paused).
@@ -53,6 +56,8 @@ public:
     double ClipLength(std::string_view name) override;
     void SetMuted(bool muted) override { _muted = muted; }
     bool IsMuted() const override { return _muted; }
+    void SetMusicVolume(float volume) override { _musicVolume = volume < 0 ? 0 : volume > 1 ? 1 : volume; }
+    float MusicVolume() const override { return _musicVolume; }
     void SetPaused(bool paused) override { _paused = paused; }
     bool IsPaused() const override { return _paused; }
 
@@ -74,6 +79,7 @@ private:
     std::map<std::string, std::optional<AudioClipFile::Info>, std::less<>> _clips;
     bool _muted = false;
     bool _paused = false;
+    float _musicVolume = 1;
     bool _musicPlaying = false;
     bool _musicLoops = false;
     double _musicLength = 0;

@@ -5,9 +5,9 @@
 
 namespace velmora {
 
-void Input::TouchDown(int id, Vector3 p) { _queue.push_back({EventKind::Down, id, p}); }
+void Input::TouchDown(int id, Vector3 p, unsigned modifiers) { _queue.push_back({EventKind::Down, id, p, {}, modifiers}); }
 void Input::TouchMove(int id, Vector3 p) { _queue.push_back({EventKind::Move, id, p}); }
-void Input::TouchUp(int id, Vector3 p) { _queue.push_back({EventKind::Up, id, p}); }
+void Input::TouchUp(int id, Vector3 p, unsigned modifiers) { _queue.push_back({EventKind::Up, id, p, {}, modifiers}); }
 void Input::MovePointer(Vector3 p) { _queue.push_back({EventKind::Pointer, 0, p}); }
 void Input::PressBack() { _queue.push_back({EventKind::Back, 0, {}}); }
 void Input::PressKey(std::string_view name) { _queue.push_back({EventKind::Key, 0, {}, std::string(name)}); }
@@ -55,6 +55,7 @@ void Input::Advance() {
                 if (t) break;  // already down: a repeated down changes nothing
                 _touches.push_back({e.Id, e.Position, TouchPhase::Began});
                 _pointer = e.Position;
+                _modifiers = e.Modifiers;
                 break;
             case EventKind::Move:
                 if (!t) break;
@@ -65,6 +66,7 @@ void Input::Advance() {
                 if (!t) break;
                 t->Phase = TouchPhase::Ended;
                 t->Position = _pointer = e.Position;
+                _modifiers = e.Modifiers;
                 break;
             case EventKind::Pointer:
                 _pointer = e.Position;

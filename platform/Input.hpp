@@ -16,6 +16,9 @@ namespace velmora {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// The keyboard's modifier keys held at a touch (a desktop click): bits of Shift and Ctrl.
+enum KeyModifier : unsigned { NoModifier = 0, ShiftModifier = 1, CtrlModifier = 2 };
+
 struct Touch {
     int Id = 0;
     Vector3 Position;  // screen pixels
@@ -25,9 +28,10 @@ struct Touch {
 class Input {
 public:
     // Front-end side: queued until the next frame.
-    void TouchDown(int id, Vector3 screenPixels);
+    // `modifiers`: the KeyModifier bits held as the touch went down or up.
+    void TouchDown(int id, Vector3 screenPixels, unsigned modifiers = NoModifier);
     void TouchMove(int id, Vector3 screenPixels);
-    void TouchUp(int id, Vector3 screenPixels);
+    void TouchUp(int id, Vector3 screenPixels, unsigned modifiers = NoModifier);
     void MovePointer(Vector3 screenPixels);  // a mouse moving with no button held
     void PressBack();                        // the back key of the game's rules went down
     // A key of the keyboard went down: "Space", "Return", "Escape", "Backspace", "Left",
@@ -48,6 +52,8 @@ public:
     Vector3 PointerPosition() const { return _pointer; }
     // The back key went down in this frame.
     bool BackKeyDown() const { return _back; }
+    // The modifier keys held at the last touch that went down or up (a Shift-click).
+    unsigned Modifiers() const { return _modifiers; }
     // The keys that went down in this frame, in order.
     const std::vector<std::string>& KeysDown() const { return _keys; }
     // Takes key `name` out of this frame's keys, so what updates after the taker does not see
@@ -75,6 +81,7 @@ private:
         int Id;
         Vector3 Position;
         std::string Key = {};
+        unsigned Modifiers = NoModifier;
     };
     Touch* FindTouch(int id);
     void Advance();
@@ -83,6 +90,7 @@ private:
     std::vector<Touch> _touches;
     Vector3 _pointer;
     bool _back = false;
+    unsigned _modifiers = NoModifier;
     std::vector<std::string> _keys;
     bool _heldByOverlay = false;
     float _wheelSum = 0;        // of the swipe so far, + toward the next page

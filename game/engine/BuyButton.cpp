@@ -4,7 +4,9 @@
 
 #include "game/engine/Engine.hpp"
 #include "platform/scene/Dispatch.hpp"
+#include "platform/Input.hpp"
 #include "platform/scene/FieldTable.hpp"
+#include "platform/scene/Scene.hpp"
 #include "platform/widgets/Label.hpp"
 
 namespace velmora {
@@ -18,9 +20,21 @@ void BuyButton::Initialize() {
               {parent != nullptr ? parent->Name() : Object().Name()});
 }
 
+int BuyButton::PressAmount(unsigned modifiers) {
+    if ((modifiers & CtrlModifier) != 0) return Engine::BulkMax;
+    if ((modifiers & ShiftModifier) != 0) return 10;
+    return Engine::BulkAmount();
+}
+
 void BuyButton::ActionUp() {
     if (Listener == nullptr || ListenerMethodUp.empty()) return;
-    SendMessage(*Listener, ListenerMethodUp, DataName(Data));
+    const int amount = PressAmount(GetScene().GetInput().Modifiers());
+    if (amount == 1 || ListenerMethodBulk.empty()) {
+        SendMessage(*Listener, ListenerMethodUp, DataName(Data));
+        return;
+    }
+    SendMessage(*Listener, ListenerMethodBulk,
+                DataName(Data) + " " + (amount == Engine::BulkMax ? std::string("Max") : std::to_string(amount)));
 }
 
 void BuyButton::Describe(FieldTable<BuyButton>& f) {
@@ -30,6 +44,7 @@ void BuyButton::Describe(FieldTable<BuyButton>& f) {
     f.Field("Thief", &BuyButton::Thief);
     f.Field("Rollback", &BuyButton::Rollback);
     f.Field("Count", &BuyButton::Count);
+    f.Field("ListenerMethodBulk", &BuyButton::ListenerMethodBulk);
 }
 
 }  // namespace velmora

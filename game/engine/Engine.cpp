@@ -212,6 +212,8 @@ void Engine::SetClicks(int value) { CurrentPreferences().SetInt(_captchaKey, val
 void Engine::ClearStaticCaches() {
     ClearCache();
     _cache.clear();
+    _bulk = 1;
+    _bulkPrices.clear();
 }
 
 void Engine::Schedule(std::function<void()> task, float delay) {

@@ -321,6 +321,30 @@ public:
     // A button that goes leaves the label cache, so a new one at its address gets written.
     static void ForgetBuyButton(const BuyButton* button);
 
+    // ---- Bulk buying (EngineBulk.cpp) ----
+
+    // The amount that stands for "as many as pass", and the most units one such press buys.
+    static constexpr int BulkMax = 0;
+    static constexpr int BulkMaxUnits = 500;
+    // What a press of a project tile buys: 1 (the default), 10, 100 or BulkMax. Kept for the run.
+    static int BulkAmount() { return _bulk; }
+    // Anything but 10, 100 or BulkMax is 1; the tiles' labels are written again.
+    static void SetBulkAmount(int amount);
+    // Up to `amount` units of `data` (BulkMax: up to BulkMaxUnits), each tested and paid exactly
+    // as Buy does it, one after the other, ending at the first refusal; one comment, one refresh
+    // and one sound for the lot. The units bought.
+    int BuyMany(Data data, int amount);
+    // The units a press at `amount` would buy from `level` by price, limit and balance, and
+    // what they cost together: the next `amount` units up to the limit, or for BulkMax as many
+    // as the balance covers (the next one's price when it covers none).
+    struct BulkQuote {
+        int Units = 0;
+        Decimal Total;
+    };
+    static BulkQuote QuoteBulk(Data data, int32_t level, int amount, const Decimal& balance);
+    // The tile's price label at the chosen amount: "×3 166k"; the Part's text at 1.
+    static std::string BulkPriceText(const BulkQuote& quote);
+
     // ---- Inflation and corruption (EngineInflation.cpp) ----
 
     // Taps per point of inflation: 100, or 200 with the diploma.
@@ -578,6 +602,18 @@ private:
     void RefreshAfterLoad();
     // Projects: the owned count each button shows.
     static inline std::map<const BuyButton*, int64_t> _cache;
+    // One unit of Buy: the tests, the payment, the count, the cache and the donation; the entry
+    // bought, or nothing when refused.
+    std::optional<Income> BuyUnit(Data data);
+    // Bulk buying: the amount chosen, and each project's running totals of its next units'
+    // prices from the level they were worked out at (prices depend on the level alone).
+    static inline int _bulk = 1;
+    struct BulkPrices {
+        int32_t Level = 0;
+        std::vector<Decimal> Sums;  // Sums[i]: the next i + 1 units together
+    };
+    static inline std::map<Data, BulkPrices> _bulkPrices;
+    static const Decimal& BulkSum(Data data, int32_t level, int units);
 };
 
 }  // namespace velmora

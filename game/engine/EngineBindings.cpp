@@ -23,6 +23,18 @@
 
 namespace velmora {
 
+namespace {
+// "Max" or a whole number above zero.
+int ParseBulkAmount(const std::string& text) {
+    if (text == "Max") return Engine::BulkMax;
+    int amount = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), amount);
+    if (ec != std::errc() || end != text.data() + text.size() || amount < 1)
+        throw ArgumentError("an amount to buy is a whole number above 0 or Max, not \"" + text + "\"");
+    return amount;
+}
+}  // namespace
+
 void Engine::Describe(FieldTable<Engine>& f) {
     // Lifecycle.
     f.Field("TaskScheduler", &Engine::TaskScheduler);
@@ -178,6 +190,14 @@ void Engine::BindMethods(MethodTable<Engine>& m) {
     m.Bind("UpdateNotificationsButton", &Engine::UpdateNotificationsButton);
     // Projects.
     m.Bind("Buy", &Engine::Buy);
+    // Bulk buying: "KEY 10" (or 100, or Max), and the amount a tile's press buys.
+    m.Bind("BuyMany", [](Engine& e, const std::string& value) {
+        const size_t space = value.rfind(' ');
+        const std::optional<Data> data = space == std::string::npos ? std::nullopt : ParseData(value.substr(0, space));
+        if (!data) throw ArgumentError("BuyMany takes a project and an amount, not \"" + value + "\"");
+        e.BuyMany(*data, ParseBulkAmount(value.substr(space + 1)));
+    });
+    m.Bind("SetBulkAmount", [](Engine&, const std::string& value) { Engine::SetBulkAmount(ParseBulkAmount(value)); });
     // Racket.
     m.Bind("Racket", &Engine::Racket);
     // Bribe.

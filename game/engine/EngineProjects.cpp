@@ -32,17 +32,23 @@ void Write(Label* label, const std::string& text) {
 }
 }  // namespace
 
-void Engine::Buy(Data data) {
-    const Income income = Incomes::GetIncome(data, ProfileInt(data));
-    if (Profile::Get(Data::Деньги) < income.Price.Value) return;
-    if (income.Limit > 0 && Profile::Get(data) >= Decimal(income.Limit)) return;
-    if (SafeSum(CalcThiefSum(), income.Thief.Value) < Decimal::Zero) return;
-    if (SafeSum(CalcRollbackSum(1), income.Rollback.Value) < Decimal::Zero) return;
+std::optional<Income> Engine::BuyUnit(Data data) {
+    Income income = Incomes::GetIncome(data, ProfileInt(data));
+    if (Profile::Get(Data::Деньги) < income.Price.Value) return std::nullopt;
+    if (income.Limit > 0 && Profile::Get(data) >= Decimal(income.Limit)) return std::nullopt;
+    if (SafeSum(CalcThiefSum(), income.Thief.Value) < Decimal::Zero) return std::nullopt;
+    if (SafeSum(CalcRollbackSum(1), income.Rollback.Value) < Decimal::Zero) return std::nullopt;
     Profile::Inc(Data::Деньги, -income.Price.Value);
     Profile::Inc(data, Decimal::One);
     UpdateCachedIncomes();
     if (data == Data::Благотворительность) Profile::Inc(Data::Пожертвовано, income.Price.Value);
-    ShowComment(income);
+    return income;
+}
+
+void Engine::Buy(Data data) {
+    const std::optional<Income> income = BuyUnit(data);
+    if (!income) return;
+    ShowComment(*income);
     UpdateState();
     if (AudioPlayer != nullptr) AudioPlayer->PlayBuy();
 }
@@ -86,6 +92,12 @@ void Engine::RefreshBuyButton(BuyButton& button, Decimal tapNet, Decimal secNet,
     const bool keepsKickback = keepsTheft && SafeSum(secNet, income.Rollback.Value) >= Decimal::Zero;
     button.SetEnabled(!blocked && affordable && keepsTheft && keepsKickback);
     UpdateBuyButton(button, income.Level, income, blocked);
+    // At another amount than one the price is what a press would pay now, so it follows the
+    // balance as well as the count.
+    if (_bulk != 1 && !blocked && button.Price != nullptr) {
+        const std::string text = BulkPriceText(QuoteBulk(button.Data, income.Level, _bulk, balance));
+        if (button.Price->GetText() != text) Write(button.Price, text);
+    }
 }
 
 void Engine::UpdateBuyButton(BuyButton& button, int64_t count, const Income& income, bool limit) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "game/economy/Extensions.hpp"
 #include "game/engine/Engine.hpp"
@@ -11,6 +12,7 @@
 #include "game/ui/AudioSource.hpp"
 #include "platform/Audio.hpp"
 #include "platform/DebugLog.hpp"
+#include "platform/Preferences.hpp"
 #include "platform/scene/FieldTable.hpp"
 #include "platform/scene/MethodTable.hpp"
 #include "platform/scene/Scene.hpp"
@@ -25,7 +27,36 @@ AudioPlayer::AudioPlayer() : _self(std::make_shared<AudioPlayer*>(this)) {}
 
 AudioPlayer::~AudioPlayer() = default;
 
+namespace {
+int StoredVolume(std::string_view key) {
+    const std::optional<int64_t> stored = CurrentPreferences().GetInt(key);
+    if (!stored) return 100;
+    if (*stored < 0 || *stored > 100) {
+        DebugLog::Warning("AudioPlayer: the volume " + std::string(key) + " of " + std::to_string(*stored) +
+                          " % is out of 0 … 100 and is read as the nearest end");
+        return *stored < 0 ? 0 : 100;
+    }
+    return static_cast<int>(*stored);
+}
+
+void StoreVolume(std::string_view key, int percent) {
+    CurrentPreferences().SetInt(key, std::clamp(percent, 0, 100));
+    CurrentPreferences().Flush();
+}
+}  // namespace
+
+int AudioPlayer::EffectsVolume() { return StoredVolume(EffectsVolumePreference); }
+int AudioPlayer::HymnVolume() { return StoredVolume(HymnVolumePreference); }
+
+void AudioPlayer::SetEffectsVolume(int percent) { StoreVolume(EffectsVolumePreference, percent); }
+
+void AudioPlayer::SetHymnVolume(int percent) {
+    StoreVolume(HymnVolumePreference, percent);
+    CurrentAudio().SetMusicVolume(static_cast<float>(HymnVolume()) / 100.0f);
+}
+
 void AudioPlayer::Start() {
+    CurrentAudio().SetMusicVolume(static_cast<float>(HymnVolume()) / 100.0f);
     _mute = Profile::Get(Data::Без_звука) == 1;
     UpdateMuteButton();
     if (HymnUnavailable != nullptr) HymnUnavailable->SetActive(Hymn != nullptr && !HymnPlayable());
@@ -71,11 +102,13 @@ void AudioPlayer::PlayTap() { PlayEffect("Tap"); }
 
 void AudioPlayer::PlayEffect(const std::string& path) {
     if (_mute) return;
+    const int percent = EffectsVolume();
+    if (percent == 0) return;  // as good as muted, and no source is held for it
     const std::string clip = std::string(ResourcePrefix) + path;
     IAudio& audio = CurrentAudio();
     if (!audio.LoadClip(clip)) return;  // the audio has said which file is missing
     // Each effect on a source of its own: effects overlap and never cut the hymn off.
-    auto source = _sources.insert(_sources.end(), EffectSource{clip, EffectVolume});
+    auto source = _sources.insert(_sources.end(), EffectSource{clip, EffectVolume * static_cast<float>(percent) / 100.0f});
     audio.PlayEffect(source->Clip, source->Volume);
     std::weak_ptr<AudioPlayer*> self = _self;
     GetScene().After(audio.ClipLength(clip), [self, source] {
@@ -135,6 +168,10 @@ void AudioPlayer::BindMethods(MethodTable<AudioPlayer>& m) {
     m.Bind("PlayMoneyMachine", &AudioPlayer::PlayMoneyMachine);
     m.Bind("PlayEffect", &AudioPlayer::PlayEffect);
     m.Bind("PlayHymn", &AudioPlayer::PlayHymn);
+    m.Bind("EffectsVolumeDown", &AudioPlayer::EffectsVolumeDown);
+    m.Bind("EffectsVolumeUp", &AudioPlayer::EffectsVolumeUp);
+    m.Bind("HymnVolumeDown", &AudioPlayer::HymnVolumeDown);
+    m.Bind("HymnVolumeUp", &AudioPlayer::HymnVolumeUp);
 }
 
 }  // namespace velmora

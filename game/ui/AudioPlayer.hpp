@@ -2,6 +2,9 @@
 // The game's sounds: three short effects for the game's actions, the player's mute choice
 // (kept in the profile under Без_звука, 1 = muted) and the national hymn, whose complete
 // playback is rewarded through Engine::HymnListened. Mute silences the effects only.
+// The player's volumes for the effects and for the hymn (0 to 100 %, 100 by default) live in
+// the preferences, not in the profile, like the other settings of the player's own; an effect
+// plays at EffectVolume times its share, so 100 % is the rules' own volume.
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -22,6 +25,9 @@ class AudioPlayer : public Script {
 public:
     static constexpr float EffectVolume = 0.5f;
     static constexpr std::string_view ResourcePrefix = "Audio/";
+    static constexpr std::string_view EffectsVolumePreference = "EffectsVolume";
+    static constexpr std::string_view HymnVolumePreference = "HymnVolume";
+    static constexpr int VolumeStep = 10;  // percent a press of - or + moves
 
     AudioSource* Hymn = nullptr;  // the hymn's source, on this player's own object
     Sprite* MuteButton = nullptr;
@@ -53,6 +59,19 @@ public:
     bool HymnPlayable() const;
 
     bool IsMuted() const { return _mute; }
+
+    // Percent, 0 to 100, as the preferences hold them (100 when unset; a stored value out of
+    // range is brought into it).
+    static int EffectsVolume();
+    static int HymnVolume();
+    // Clamped to 0 … 100, kept in the preferences; the hymn's at once, even while it plays.
+    static void SetEffectsVolume(int percent);
+    static void SetHymnVolume(int percent);
+    // The settings' buttons: VolumeStep down or up.
+    void EffectsVolumeDown() { SetEffectsVolume(EffectsVolume() - VolumeStep); }
+    void EffectsVolumeUp() { SetEffectsVolume(EffectsVolume() + VolumeStep); }
+    void HymnVolumeDown() { SetHymnVolume(HymnVolume() - VolumeStep); }
+    void HymnVolumeUp() { SetHymnVolume(HymnVolume() + VolumeStep); }
     // The effect sources still playing.
     size_t EffectSources() const { return _sources.size(); }
 

@@ -7,6 +7,7 @@
 #include "game/engine/Engine.hpp"
 #include "game/shop/GameShop.hpp"
 #include "game/ui/AudioPlayer.hpp"
+#include "game/ui/SettingsPanel.hpp"
 #include "platform/scene/FieldTable.hpp"
 #include "platform/widgets/Label.hpp"
 #include "platform/scene/MethodTable.hpp"
@@ -74,6 +75,7 @@ void SettingsControls::Refresh() {
     for (GameShop* shop : scene.FindObjectsOfType<GameShop>(true)) shop->UpdateView();
     for (AwayReport* report : scene.FindObjectsOfType<AwayReport>(true)) report->Refresh();
     for (AudioPlayer* player : scene.FindObjectsOfType<AudioPlayer>(true)) player->ShowHymnStatus();
+    for (SettingsPanel* panel : scene.FindObjectsOfType<SettingsPanel>(true)) panel->Show();
     Show();
 }
 

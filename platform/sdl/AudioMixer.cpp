@@ -58,6 +58,10 @@ bool AudioMixer::PlayEffect(const Sound& sound, float volume) {
     return true;
 }
 
+void AudioMixer::SetMusicVolume(float volume) {
+    _musicVolume = static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * SDL_MIX_MAXVOLUME));
+}
+
 void AudioMixer::PlayMusic(const Sound& sound, bool loop) {
     _music = sound.Bytes.empty() ? nullptr : &sound;
     _musicAt = 0;
@@ -87,7 +91,7 @@ void AudioMixer::Mix(Uint8* out, int length) {
         return n;
     };
     for (size_t written = 0; _music != nullptr && written < total;) {
-        written += add(*_music, _musicAt, written, SDL_MIX_MAXVOLUME);
+        written += add(*_music, _musicAt, written, _musicVolume);
         if (_musicAt < _music->Bytes.size()) continue;
         if (_musicLoops) _musicAt = 0;
         else StopMusic();

@@ -39,6 +39,8 @@ public:
     // Muted: everything goes on at volume 0 (so music keeps its time). Paused: silence, and
     // nothing moves on until resumed.
     void SetMuted(bool muted) { _muted = muted; }
+    // The music's volume, 0 to 1; effects keep the volume each was started with.
+    void SetMusicVolume(float volume);
     void SetPaused(bool paused) { _paused = paused; }
     // Nothing would be heard or move on: no effect and no music, or paused.
     bool Idle() const { return _paused || (_effects.empty() && _music == nullptr); }
@@ -60,6 +62,7 @@ private:
     const Sound* _music = nullptr;
     size_t _musicAt = 0;
     bool _musicLoops = false;
+    int _musicVolume = SDL_MIX_MAXVOLUME;
     bool _muted = false;
     bool _paused = false;
 };

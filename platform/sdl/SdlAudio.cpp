@@ -29,6 +29,7 @@ struct SdlAudio::State {
     SDL_AudioDeviceID device = 0;
     std::optional<AudioMixer> mixer;  // played by the device's thread, under its lock
     bool muted = false;
+    float musicVolume = 1;
     bool paused = false;
     uint64_t pausedAtMs = 0;
     // While nothing is heard the game keeps one extra hold on the device's lock: SDL's thread
@@ -193,6 +194,16 @@ void SdlAudio::SetMuted(bool muted) {
 }
 
 bool SdlAudio::IsMuted() const { return _state->muted; }
+
+void SdlAudio::SetMusicVolume(float volume) {
+    _state->musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    if (_state->device == 0) return;
+    SDL_LockAudioDevice(_state->device);
+    _state->mixer->SetMusicVolume(_state->musicVolume);
+    SDL_UnlockAudioDevice(_state->device);
+}
+
+float SdlAudio::MusicVolume() const { return _state->musicVolume; }
 
 void SdlAudio::SetPaused(bool paused) {
     if (_state->paused == paused) return;

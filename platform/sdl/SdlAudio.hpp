@@ -27,6 +27,8 @@ public:
     double ClipLength(std::string_view name) override;
     void SetMuted(bool muted) override;
     bool IsMuted() const override;
+    void SetMusicVolume(float volume) override;
+    float MusicVolume() const override;
     void SetPaused(bool paused) override;
     bool IsPaused() const override;
     // Once a frame: when the last sound has ended, SDL's sound thread waits without waking

@@ -4,6 +4,14 @@
 
 namespace velmora {
 
+namespace {
+// Shift and Ctrl held now (a click reads them as it arrives).
+unsigned HeldModifiers() {
+    const SDL_Keymod mods = SDL_GetModState();
+    return ((mods & KMOD_SHIFT) != 0 ? ShiftModifier : NoModifier) | ((mods & KMOD_CTRL) != 0 ? CtrlModifier : NoModifier);
+}
+}  // namespace
+
 void SdlInput::Handle(const SDL_Event& event) {
     Input& input = _scene.GetInput();
     switch (event.type) {
@@ -16,10 +24,10 @@ void SdlInput::Handle(const SDL_Event& event) {
                 if (_mouseDown) break;
                 _mouseDown = true;
                 input.MovePointer(at);
-                input.TouchDown(0, at);
+                input.TouchDown(0, at, HeldModifiers());
             } else if (_mouseDown) {
                 _mouseDown = false;
-                input.TouchUp(0, at);
+                input.TouchUp(0, at, HeldModifiers());
             }
             break;
         }

@@ -85,6 +85,7 @@ const std::map<std::string, int, std::less<>>& FilledKeys() {
         {"%DurationHours%", 1},
         {"%DurationMinutes%", 1},
         {"%Версия%", 1},                    // the version
+        {"%Стат_время_значение%", 3},       // the statistics: days, hours and minutes played
     };
     return keys;
 }

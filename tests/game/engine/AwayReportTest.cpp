@@ -130,7 +130,9 @@ TEST_F(AwayReportTest, KickbacksAtTheLargestBalanceSayWhy) {
         Load(AwayScene);
         ASSERT_TRUE(Shown());
         EXPECT_EQ(LabelText("Kickbacks").find(Text("%AwayAtCap%")) != std::string::npos, capped) << LabelText("Kickbacks");
-        if (capped) EXPECT_EQ(LabelText("Kickbacks"), "Kickbacks paid: 0 rub.\n" + Text("%AwayAtCap%"));
+        if (capped) {
+            EXPECT_EQ(LabelText("Kickbacks"), "Kickbacks paid: 0 rub.\n" + Text("%AwayAtCap%"));
+        }
         EXPECT_EQ(Get<Label>("Inflation").Tint.Get(), *Color::FromHex(AwayReport::SameTint));
     }
 }

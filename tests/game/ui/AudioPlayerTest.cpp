@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
+#include <optional>
 #include <string>
 
 #include "game/state/Profile.hpp"
@@ -142,6 +142,74 @@ TEST_F(AudioPlayerTest, AnEffectOutlivingItsPlayerEndsQuietly) {
     EXPECT_EQ(World->Find("AudioPlayer"), nullptr);
     Advance(Audio.ClipLength("Audio/Special") + 0.5);
     EXPECT_EQ(Audio.PlayedEffects.size(), 1u);
+}
+
+// The effects' volume scales the rules' 0.5; at 0 nothing plays; mute stays what it was.
+TEST_F(AudioPlayerTest, TheEffectsVolumeScalesEveryEffectAndMuteStillSilences) {
+    const struct {
+        std::optional<int64_t> stored;
+        bool muted;
+        std::optional<float> played;  // the volume of the effect played, none when silent
+        int shown;
+    } rows[] = {
+        {std::nullopt, false, 0.5f, 100}, {100, false, 0.5f, 100}, {40, false, 0.2f, 40},
+        {0, false, std::nullopt, 0},      {60, true, std::nullopt, 60},
+        {250, false, 0.5f, 100},          {-5, false, std::nullopt, 0},  // out of range: the nearest end
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored ? std::to_string(*row.stored) : "unset");
+        if (row.stored) Prefs.SetInt(AudioPlayer::EffectsVolumePreference, *row.stored);
+        else Prefs.DeleteKey(AudioPlayer::EffectsVolumePreference);
+        Start(Decimal(row.muted ? 1 : 0));
+        EXPECT_EQ(AudioPlayer::EffectsVolume(), row.shown);
+        Player().PlayBuy();
+        ASSERT_EQ(Audio.PlayedEffects.size(), row.played ? 1u : 0u);
+        if (row.played) {
+            EXPECT_FLOAT_EQ(Audio.PlayedEffects[0].Volume, *row.played);
+        }
+        EXPECT_EQ(Player().IsMuted(), row.muted);
+    }
+    EXPECT_TRUE(DebugLogHas("EffectsVolume of 250"));
+}
+
+TEST_F(AudioPlayerTest, VolumeButtonsStepByTenWithinTheRangeAndAreKept) {
+    Start();
+    for (int i = 0; i < 3; ++i) Player().EffectsVolumeDown();
+    EXPECT_EQ(Prefs.GetInt(AudioPlayer::EffectsVolumePreference), 70);
+    Player().EffectsVolumeUp();
+    Player().EffectsVolumeUp();
+    Player().EffectsVolumeUp();
+    Player().EffectsVolumeUp();
+    EXPECT_EQ(AudioPlayer::EffectsVolume(), 100);  // not past 100
+    AudioPlayer::SetHymnVolume(5);
+    Player().HymnVolumeDown();
+    EXPECT_EQ(AudioPlayer::HymnVolume(), 0);  // not below 0
+    // Both stay through a new start, which hands the hymn's to the sound at once.
+    Audio.SetMusicVolume(1);
+    Start();
+    EXPECT_EQ(AudioPlayer::EffectsVolume(), 100);
+    EXPECT_EQ(Audio.MusicVolume(), 0.0f);
+}
+
+// The hymn's volume goes to the music at once, even while the hymn plays; at 0 it still plays
+// to its end and pays, as a muted hymn does.
+TEST_F(AudioPlayerTest, TheHymnVolumeChangesThePlayingHymnAndASilentHymnStillPays) {
+    Prefs.SetInt(AudioPlayer::HymnVolumePreference, 30);
+    Start();
+    EXPECT_FLOAT_EQ(Audio.MusicVolume(), 0.3f);
+    Player().PlayHymn();
+    Player().HymnVolumeDown();
+    EXPECT_FLOAT_EQ(Audio.MusicVolume(), 0.2f);
+    AudioPlayer::SetHymnVolume(0);
+    EXPECT_EQ(Audio.MusicVolume(), 0.0f);
+    EXPECT_TRUE(Audio.IsMusicPlaying());
+    Advance(HymnLength() + 0.5);
+    EXPECT_TRUE(Paid());
+    // The effects keep their own volume.
+    Player().PlaySpecial();
+    ASSERT_FALSE(Audio.PlayedEffects.empty());
+    EXPECT_EQ(Audio.PlayedEffects.back().Name, "Audio/Special");
+    EXPECT_FLOAT_EQ(Audio.PlayedEffects.back().Volume, 0.5f);
 }
 
 }  // namespace

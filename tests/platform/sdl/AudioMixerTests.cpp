@@ -95,6 +95,24 @@ TEST(AudioMixerTest, EffectsAndMusicAddUpAndClipToTheSampleRange) {
     }
 }
 
+// The hymn's volume scales the music alone; at 0 the track plays on unheard and keeps its time.
+TEST(AudioMixerTest, TheMusicVolumeScalesTheMusicOnly) {
+    const AudioMixer::Sound effect = Samples({1000, 1000, 1000, 1000});
+    const AudioMixer::Sound music = Samples({400, 400, 400, 400, 8, 8});
+    const struct {
+        float volume;
+        std::vector<int16_t> expected;
+    } cases[] = {{1.0f, {1400, 1400}}, {0.5f, {1200, 1200}}, {0.0f, {1000, 1000}}, {-3.0f, {1000, 1000}}, {7.0f, {1400, 1400}}};
+    for (const auto& c : cases) {
+        AudioMixer mixer(Device());
+        mixer.SetMusicVolume(c.volume);
+        mixer.PlayMusic(music, false);
+        mixer.PlayEffect(effect, 1.0f);
+        EXPECT_EQ(Mix(mixer, 2), c.expected) << c.volume;
+        EXPECT_EQ(mixer.MusicPosition(), 2.0 / 22050) << c.volume;
+    }
+}
+
 TEST(AudioMixerTest, AnEffectLongerThanTheBufferGoesOnInTheNext) {
     AudioMixer mixer(Device());
     const AudioMixer::Sound effect = Samples({1, 2, 3, 4, 5});

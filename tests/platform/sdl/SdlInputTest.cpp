@@ -104,6 +104,27 @@ TEST_F(SdlInputTest, AClickIsOneTouchEvenWithTheCopiesSdlMakes) {
     EXPECT_TRUE(NextFrame().empty());
 }
 
+// A Shift-click or Ctrl-click: the modifier keys held as the button goes down and up travel
+// with the touch, so a press knows which it was.
+TEST_F(SdlInputTest, AClickCarriesTheModifierKeysHeld) {
+    const struct {
+        SDL_Keymod held;
+        unsigned expected;
+    } cases[] = {{KMOD_NONE, NoModifier},   {KMOD_LSHIFT, ShiftModifier}, {KMOD_RCTRL, CtrlModifier},
+                 {static_cast<SDL_Keymod>(KMOD_LSHIFT | KMOD_LCTRL), ShiftModifier | CtrlModifier},
+                 {KMOD_LALT, NoModifier}};
+    for (const auto& c : cases) {
+        SDL_SetModState(c.held);
+        input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
+        NextFrame();
+        EXPECT_EQ(scene.GetInput().Modifiers(), c.expected) << c.held;
+        SDL_SetModState(KMOD_NONE);
+        input.Handle(Mouse(SDL_MOUSEBUTTONUP, 10, 20));
+        NextFrame();
+        EXPECT_EQ(scene.GetInput().Modifiers(), NoModifier) << "released after the key " << c.held;
+    }
+}
+
 TEST_F(SdlInputTest, OtherButtonsAreNoTouchAndAMouseMoveIsThePointer) {
     input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20, 0, SDL_BUTTON_RIGHT));
     input.Handle(Mouse(SDL_MOUSEMOTION, 30, 40));
