@@ -13,6 +13,7 @@
 
 #include "game/engine/Engine.hpp"
 #include "game/state/TimeHelper.hpp"
+#include "platform/ads/AdDisplay.hpp"
 #include "platform/sdl/SdlPicture.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
 #include "platform/widgets/Label.hpp"
@@ -205,41 +206,45 @@ TEST_F(PictureTest, EveryTextFitsAndNoHiddenPageIsDrawnOnEveryShapeNumberAndLang
             }
 }
 
-// The settings card's two captions ("Numbers: Classic", "Язык: системный") stay on one line
-// at every shape, in every language and notation chosen, and no smaller than a readable floor:
-// 9 pixels at 450 x 900, scaled with the screen.
-TEST_F(PictureTest, TheSettingsCaptionsStayOnOneReadableLineAtEveryShape) {
+// The settings card's captions ("Numbers: Classic", "Язык: системный", "Оцени") stay on one
+// line at every shape, in every language and notation chosen, and no smaller than a readable
+// floor: 9 pixels at 450 x 900, scaled with the screen.
+TEST_F(PictureTest, TheSettingsCardsCaptionsStayOnOneReadableLineAtEveryShape) {
     if (TextRenderer::FindFont().empty()) GTEST_SKIP() << "no DejaVu Sans (fonts-dejavu-core)";
     const Shape shapes[] = {{450, 900}, {1080, 2340}, {1280, 800}, {800, 450}};
+    const int strip = 0;
+    for (const bool banner : {false, true})
     for (const Shape& shape : shapes)
         for (const char* language : {"", "English", "Russian"})
             for (int notation = 0; notation < 3; ++notation) {
-                SCOPED_TRACE(std::to_string(shape.Width) + "x" + std::to_string(shape.Height) + " language \"" + language +
-                             "\" notation " + std::to_string(notation));
+                SCOPED_TRACE(std::to_string(shape.Width) + "x" + std::to_string(shape.Height) + (banner ? " with a banner" : "") +
+                             " language \"" + language + "\" notation " + std::to_string(notation));
                 if (*language) Prefs.SetString("Language", language);
                 else Prefs.DeleteKey("Language");
                 Prefs.SetInt("NumberNotation", notation);
                 Open(shape, {"new player", std::nullopt}, "ru");
+                // The banner raises the screen's bottom and makes everything a little smaller.
+                AdDisplay::Instance().SetBanner(&strip, &strip, "AdMob", banner);
                 Show(7);
                 Draw();
                 int found = 0;
                 for (const auto& drawn : _renderer->DrawnTexts()) {
                     const std::string& name = drawn.Source->Object().Name();
-                    if (name != "SettingsLanguageText" && name != "SettingsNotationText") continue;
-                    ++found;
+                    // Every caption of the settings card.
+                    bool onCard = false;
+                    for (const SceneObject* o = &drawn.Source->Object(); o != nullptr; o = o->Parent()) onCard |= o->Name() == "SettingsArea";
+                    if (!onCard) continue;
+                    found += name == "SettingsLanguageText" || name == "SettingsNotationText";
                     const auto* label = dynamic_cast<const Label*>(drawn.Source);
                     ASSERT_NE(label, nullptr);
-                    // Screen pixels to a unit of the scene, from the label's own box.
-                    float scale = 0;
-                    for (const auto& item : _renderer->Items())
-                        if (item.Source == drawn.Source) scale = item.H / label->Height;
-                    ASSERT_GT(scale, 0);
-                    const float line = label->FontSize * scale * 1.25f;  // a line's height at the size asked
-                    EXPECT_LT(drawn.Rect.h, 1.5f * line) << name << " \"" << label->Text.Get() << "\" takes more than one line";
+                    ASSERT_GT(drawn.PixelSize, 0);
+                    // A line is about 1.2 of the size it is drawn at.
+                    EXPECT_LT(drawn.Rect.h, 1.8f * drawn.PixelSize) << name << " \"" << label->Text.Get() << "\" takes more than one line";
                     const float floor = 9.0f * std::min(shape.Width / 450.0f, shape.Height / 900.0f);
-                    EXPECT_GE(drawn.Rect.h, floor) << name << " \"" << label->Text.Get() << "\" below the readable floor";
+                    EXPECT_GE(drawn.PixelSize, floor - 0.5f) << name << " \"" << label->Text.Get() << "\" below the readable floor";
                 }
                 EXPECT_EQ(found, 2);
+                AdDisplay::Instance().SetBanner(&strip, &strip, "AdMob", false);
             }
 }
 
