@@ -18,6 +18,7 @@ PACKAGES += libboost-dev libpq-dev postgresql curl python3
 # The package test: Debian's checks of the package.
 PACKAGES += lintian
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# Builds and test runs use every core this process may run on (nproc follows taskset).
 JOBS := $(shell nproc)
 
 .PHONY: deps build test run asan-test tsan-test bench install package package-test crash-test fuzz-long clean \
@@ -35,7 +36,7 @@ build: deps
 	cmake --build --preset default -j $(JOBS)
 
 test: build
-	ctest --preset default
+	ctest --preset default -j $(JOBS)
 
 run: build
 	./build/velmora $(ARGS)
@@ -43,14 +44,14 @@ run: build
 asan-test: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
-	ctest --preset asan
+	ctest --preset asan -j $(JOBS)
 
 # The suites where threads meet (the ad executor, the simulated ad networks, the sound device)
 # under ThreadSanitizer.
 tsan-test: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
-	ctest --preset tsan
+	ctest --preset tsan -j $(JOBS)
 
 bench: deps
 	cmake --preset release

@@ -125,20 +125,236 @@ struct HeadlessHost::Referent {
     SceneObject* O = nullptr;
 };
 
-const char* HeadlessHost::Usage() {
+// What follows a command's name: its first word, the rest after that word, and all of it.
+struct HeadlessHost::Words {
+    std::string_view Arg, Tail, Rest;
+};
+
+// One command of the script: what the usage shows and what runs. A command whose words do not
+// fit throws BadArguments, and the run answers with the command's form from this table.
+struct HeadlessHost::Command {
+    std::string_view Name;
+    std::string_view Arguments;
+    std::string_view Help;
+    void (*Run)(HeadlessHost& host, const Words& words);
+};
+
+namespace {
+
+struct BadArguments {};
+
+void Need(bool ok) {
+    if (!ok) throw BadArguments{};
+}
+
+}  // namespace
+
+const std::vector<HeadlessHost::Command>& HeadlessHost::Commands() {
+    using H = HeadlessHost;
+    using W = Words;
+    static const std::vector<Command> commands = {
+        {"call", "TYPE.METHOD [ARG]", "calls the method, the rest of the line its one argument",
+         [](H& h, const W& w) {
+             size_t dot = w.Arg.find('.');
+             Need(!w.Arg.empty() && dot != std::string_view::npos);
+             Component& c = h.FindComponent(w.Arg.substr(0, dot));
+             std::string method(w.Arg.substr(dot + 1));
+             if (!HasMethod(c, method)) throw ScriptError(c.TypeName() + " has no method \"" + method + "\"");
+             SendMessage(c, method, w.Tail.empty() ? std::nullopt : std::optional<std::string>(w.Tail));
+         }},
+        {"press", "TYPE[.FIELD] [shift|ctrl]", "a press and release on that button, where a touch would land (with a modifier key held)",
+         [](H& h, const W& w) {
+             // A modifier key held through the press, as a Shift-click or Ctrl-click in the window.
+             const unsigned modifiers = w.Tail == "shift" ? ShiftModifier : w.Tail == "ctrl" ? CtrlModifier : NoModifier;
+             Need(!w.Arg.empty() && (w.Tail.empty() || modifiers != NoModifier));
+             Referent r = h.Resolve(w.Arg);
+             auto* collider = r.O->GetComponent<Collider>();
+             if (!collider) throw ScriptError(std::string(w.Arg) + ": \"" + r.O->Name() + "\" has no collider to press");
+             Vector3 at = h._scene->WorldToScreen(collider->WorldBounds().Center());
+             // Down in one frame, up 0.05 s later: the press lands on whatever is top-most there.
+             Input& input = h._scene->GetInput();
+             input.MovePointer(at);
+             input.TouchDown(0, at, modifiers);
+             h.RunFrame(FrameSeconds);
+             h.RunFrame(FrameSeconds);
+             input.TouchUp(0, at, modifiers);
+             h.RunFrame(0.05 - FrameSeconds);
+         }},
+        {"advance", "S", "S seconds of game time, with frames",
+         [](H& h, const W& w) {
+             Need(w.Tail.empty());
+             h.RunFrames(Seconds(w.Arg));
+         }},
+        {"sleep", "S", "in the background while the clock moves S seconds, then back",
+         [](H& h, const W& w) {
+             Need(w.Tail.empty());
+             double seconds = Seconds(w.Arg);
+             h._scene->Pause();
+             h.MoveClock(seconds);
+             h._notifications->ShowDue();  // in the background the game still shows what falls due
+             h._scene->Resume();
+         }},
+        {"pause", "", "the game goes to the background",
+         [](H& h, const W& w) {
+             Need(w.Arg.empty());
+             h._scene->Pause();
+         }},
+        {"resume", "", "the game comes back",
+         [](H& h, const W& w) {
+             Need(w.Arg.empty());
+             h._scene->Resume();
+         }},
+        {"clock", "ISO8601", "sets the clock (2026-06-01T12:00:00Z), with no frame",
+         [](H& h, const W& w) {
+             Need(!w.Arg.empty() && w.Tail.empty());
+             auto utc = DateTime::ParseIso8601(w.Arg);
+             if (!utc) throw ScriptError("not a date and time: \"" + std::string(w.Arg) + "\"");
+             h._clockBase = *utc;
+             h._sinceBase = 0;
+             h._clock.SetUtc(*utc);
+         }},
+        {"back", "", "the back key, and one frame",
+         [](H& h, const W& w) {
+             Need(w.Arg.empty());
+             h._scene->GetInput().PressBack();
+             h.RunFrame(FrameSeconds);
+         }},
+        {"key", "NAME", "a key as the window sends it (Space, Return, Escape, Backspace, Left, Right, 0-9)",
+         [](H& h, const W& w) {
+             Need(!w.Arg.empty() && w.Tail.empty());
+             // The key's own press of a button lands two frames later.
+             h._scene->GetInput().PressKey(w.Arg);
+             h.RunFrame(FrameSeconds);
+             h.RunFrame(FrameSeconds);
+             h.RunFrame(FrameSeconds);
+         }},
+        {"wheel", "DX DY", "a mouse-wheel or touchpad scroll (lines less than 0.2 s of game time apart are one swipe)",
+         [](H& h, const W& w) {
+             Need(!w.Arg.empty() && !w.Tail.empty());
+             // Stamped with game time, as the window's events are with its clock.
+             auto [dy, extra] = SplitWord(w.Tail);
+             Need(extra.empty());
+             h._scene->GetInput().Wheel(WheelDelta(w.Arg), WheelDelta(dy), static_cast<uint64_t>(std::llround(h._scene->Time() * 1000)));
+             h.RunFrame(FrameSeconds);
+             h.RunFrame(FrameSeconds);
+             h.RunFrame(FrameSeconds);
+         }},
+        {"restart", "", "ends the game as a killed process would and starts it again",
+         [](H& h, const W& w) {
+             Need(w.Arg.empty());
+             h.TeardownScene();
+             h.StartScene();
+         }},
+        {"set", "KEY VALUE", "sets a profile value",
+         [](H&, const W& w) {
+             Need(!w.Arg.empty() && !w.Tail.empty());
+             Data key = ParseKey(w.Arg);
+             Decimal value;
+             if (!Decimal::TryParse(w.Tail, value)) throw ScriptError("not a decimal number: \"" + std::string(w.Tail) + "\"");
+             Profile::Set(key, value);
+         }},
+        {"label", "TYPE.FIELD[i]", "prints the label's text (a button's caption)",
+         [](H& h, const W& w) { h.PrintWidget("label", w); }},
+        {"enabled", "TYPE.FIELD", "prints whether the object is active or the button takes touches",
+         [](H& h, const W& w) { h.PrintWidget("enabled", w); }},
+        {"sprite", "TYPE.FIELD", "prints the sprite's name and fill amount",
+         [](H& h, const W& w) { h.PrintWidget("sprite", w); }},
+        {"page", "", "prints the page shown",
+         [](H& h, const W& w) {
+             Need(w.Arg.empty());
+             auto* engine = dynamic_cast<Engine*>(&h.FindComponent("Engine"));
+             if (!engine) throw ScriptError("the scene has no Engine");
+             Print("page\t" + std::to_string(engine->PageShown()));
+         }},
+        {"profile", "KEY", "prints a profile value",
+         [](H&, const W& w) {
+             Need(!w.Arg.empty() && w.Tail.empty());
+             Data key = ParseKey(w.Arg);
+             const auto& store = Profile::ProfileData();
+             std::string value;
+             if (auto it = store.find(key); it != store.end()) value = it->second.String();
+             Print(std::string(w.Arg) + "\t" + OneLine(value));
+         }},
+        {"pref", "KEY", "prints a stored preference",
+         [](H&, const W& w) {
+             Need(!w.Arg.empty() && w.Tail.empty());
+             IPreferences& prefs = CurrentPreferences();
+             std::string value;
+             if (auto s = prefs.GetString(w.Arg)) value = *s;
+             else if (auto n = prefs.GetInt(w.Arg)) value = std::to_string(*n);
+             Print(std::string(w.Arg) + "\t" + OneLine(value));
+         }},
+        {"dump", "", "prints the profile, labels, sprites and buttons as one JSON line",
+         [](H& h, const W& w) {
+             Need(w.Arg.empty());
+             Print(h.Dump());
+         }},
+        {"notifications", "", "prints the reminders: pending, shown, handed over, stopped",
+         [](H& h, const W& w) {
+             Need(w.Arg.empty());
+             h.PrintNotifications();
+         }},
+        {"analytics", "", "prints every line of both analytics files",
+         [](H& h, const W& w) {
+             Need(w.Arg.empty());
+             h.PrintAnalytics();
+         }},
+        {"netwait", "", "waits (at most 10 s of real time) for the web requests, then a frame",
+         [](H& h, const W& w) {
+             Need(w.Arg.empty());
+             // Real time, so that a script that downloads sees the same frames on every run.
+             if (!WebClient::WaitIdle(std::chrono::seconds(10)))
+                 std::cerr << "netwait: " << WebClient::InFlight() << " web requests still running after 10 s\n";
+             h.RunFrame(FrameSeconds);
+         }},
+        {"services", "list|pick N|delete N|close|signout|signin accept|decline|fail|fail CALL STATUS [AFTER]|hang CALL [AFTER]|clear|link|join CODE|name TEXT|wait",
+         "the game services' screens, the player's choices on them and their faults (link, join, name, wait: with --services-url)",
+         [](H& h, const W& w) { h.ServicesCommand(w.Rest); }},
+        {"timeservers", "HOST[:PORT]...", "the network time servers of the leaderboard's clock check",
+         [](H&, const W& w) {
+             Need(!w.Arg.empty());
+             std::vector<std::string> servers;
+             for (std::string_view list = w.Rest; !list.empty();) {
+                 auto [server, more] = SplitWord(list);
+                 servers.emplace_back(server);
+                 list = more;
+             }
+             TimeHelper::SetTimeServers(std::move(servers));
+         }},
+        {"clipboard", "", "prints the host's clipboard",
+         [](H&, const W& w) {
+             Need(w.Arg.empty());
+             Print("clipboard\t" + OneLine(CurrentClipboard().GetText().value_or("")));
+         }},
+        {"clipboard-set", "TEXT", "fills the host's clipboard with the rest of the line",
+         [](H&, const W& w) { CurrentClipboard().SetText(w.Rest); }},
+        {"adnet", "NETWORK fill|init|load|interstitial|video VALUE", "a simulated ad network's fill rate, delays and ad lengths",
+         [](H& h, const W& w) { h.AdCommand("adnet", w.Arg, w.Tail, w.Rest); }},
+        {"ad", "[finish|skip|close]", "prints the ad on screen and the banner; plays it to its end, skips or closes it",
+         [](H& h, const W& w) { h.AdCommand("ad", w.Arg, w.Tail, w.Rest); }},
+        {"log", "[TEXT]", "prints the debug-log lines since the last log that contain TEXT",
+         [](H& h, const W& w) { h.AdCommand("log", w.Arg, w.Tail, w.Rest); }},
+        {"remoteconfig", "JSON|-", "writes the remote configuration file / removes it",
+         [](H& h, const W& w) { h.AdCommand("remoteconfig", w.Arg, w.Tail, w.Rest); }},
+    };
+    return commands;
+}
+
+std::string HeadlessHost::Usage() {
     return "usage: velmora --headless --script FILE|- [--data-dir DIR] [--clock 2026-06-01T12:00:00Z]\n"
            "                [--utc-offset +03:00] [--lang English|Russian] [--scene FILE] [--test-components]\n"
-           "                [--slow-disk MS] [--background-saves]\n"
-           "commands: call TYPE.METHOD [ARG] | press TYPE[.FIELD] [shift|ctrl] | advance S | sleep S | pause | resume |\n"
-           "          clock ISO8601 | back | key NAME | wheel DX DY | restart | set KEY VALUE | label TYPE.FIELD[i] | enabled TYPE.FIELD |\n"
-           "          sprite TYPE.FIELD | page | profile KEY | pref KEY | dump | notifications | analytics | netwait\n"
-           "          (TYPE may be TYPE:KEY)\n"
-           "          services list|pick N|delete N|close|signout|signin accept|decline|fail |\n"
-           "          services link|join CODE|name TEXT|wait (with --services-url) |\n"
-           "          services fail CALL STATUS [AFTER] | services hang CALL [AFTER] | services clear |\n"
-           "          timeservers HOST[:PORT]... | clipboard | clipboard-set TEXT |\n"
-           "          adnet NETWORK fill|init|load|interstitial|video VALUE | ad [finish|skip|close] | log [TEXT] |\n"
-           "          remoteconfig JSON|-\n";
+           "                [--slow-disk MS] [--background-saves]\n";
+}
+
+std::string HeadlessHost::CommandHelp() {
+    std::string text = "script commands (TYPE may be TYPE:KEY):\n";
+    constexpr size_t column = 34;  // where the help lines start
+    for (const Command& c : Commands()) {
+        std::string form = "  " + std::string(c.Name) + (c.Arguments.empty() ? "" : " " + std::string(c.Arguments));
+        form += form.size() < column ? std::string(column - form.size(), ' ') : "\n" + std::string(column, ' ');
+        text += form + std::string(c.Help) + "\n";
+    }
+    return text;
 }
 
 HeadlessHost::HeadlessHost(HostOptions options)
@@ -311,163 +527,43 @@ HeadlessHost::Referent HeadlessHost::Resolve(std::string_view selector) {
 }
 
 void HeadlessHost::Execute(std::string_view command, std::string_view rest) {
+    const auto& commands = Commands();
+    auto found = std::find_if(commands.begin(), commands.end(), [&](const Command& c) { return c.Name == command; });
+    if (found == commands.end()) throw ScriptError("unknown command \"" + std::string(command) + "\"");
     auto [arg, tail] = SplitWord(rest);
-    auto need = [&](bool ok, const char* form) {
-        if (!ok) throw ScriptError(std::string("expected: ") + form);
-    };
-    if (command == "call") {
-        size_t dot = arg.find('.');
-        need(!arg.empty() && dot != std::string_view::npos, "call TYPE.METHOD [ARG]");
-        Component& c = FindComponent(arg.substr(0, dot));
-        std::string method(arg.substr(dot + 1));
-        if (!HasMethod(c, method)) throw ScriptError(c.TypeName() + " has no method \"" + method + "\"");
-        SendMessage(c, method, tail.empty() ? std::nullopt : std::optional<std::string>(tail));
-    } else if (command == "press") {
-        // A modifier key held through the press, as a Shift-click or Ctrl-click in the window.
-        const unsigned modifiers = tail == "shift" ? ShiftModifier : tail == "ctrl" ? CtrlModifier : NoModifier;
-        need(!arg.empty() && (tail.empty() || modifiers != NoModifier), "press TYPE[.FIELD] [shift|ctrl]");
-        Referent r = Resolve(arg);
-        auto* collider = r.O->GetComponent<Collider>();
-        if (!collider) throw ScriptError(std::string(arg) + ": \"" + r.O->Name() + "\" has no collider to press");
-        Vector3 at = _scene->WorldToScreen(collider->WorldBounds().Center());
-        // Down in one frame, up 0.05 s later: the press lands on whatever is top-most there.
-        Input& input = _scene->GetInput();
-        input.MovePointer(at);
-        input.TouchDown(0, at, modifiers);
-        RunFrame(FrameSeconds);
-        RunFrame(FrameSeconds);
-        input.TouchUp(0, at, modifiers);
-        RunFrame(0.05 - FrameSeconds);
-    } else if (command == "advance") {
-        need(tail.empty(), "advance SECONDS");
-        RunFrames(Seconds(arg));
-    } else if (command == "sleep") {
-        need(tail.empty(), "sleep SECONDS");
-        double seconds = Seconds(arg);
-        _scene->Pause();
-        MoveClock(seconds);
-        _notifications->ShowDue();  // in the background the game still shows what falls due
-        _scene->Resume();
-    } else if (command == "pause" || command == "resume") {
-        need(arg.empty(), command == "pause" ? "pause" : "resume");
-        command == "pause" ? _scene->Pause() : _scene->Resume();
-    } else if (command == "clock") {
-        need(!arg.empty() && tail.empty(), "clock 2026-06-01T12:00:00Z");
-        auto utc = DateTime::ParseIso8601(arg);
-        if (!utc) throw ScriptError("not a date and time: \"" + std::string(arg) + "\"");
-        _clockBase = *utc;
-        _sinceBase = 0;
-        _clock.SetUtc(*utc);
-    } else if (command == "key") {
-        need(!arg.empty() && tail.empty(), "key NAME");
-        // As the window sends it; the key's own press of a button lands two frames later.
-        _scene->GetInput().PressKey(arg);
-        RunFrame(FrameSeconds);
-        RunFrame(FrameSeconds);
-        RunFrame(FrameSeconds);
-    } else if (command == "wheel") {
-        need(!arg.empty() && !tail.empty(), "wheel DX DY");
-        // Stamped with game time, as the window's events are with its clock: wheel lines less
-        // than Input::WheelPauseMs apart are one swipe.
-        auto [dy, extra] = SplitWord(tail);
-        need(extra.empty(), "wheel DX DY");
-        _scene->GetInput().Wheel(WheelDelta(arg), WheelDelta(dy), static_cast<uint64_t>(std::llround(_scene->Time() * 1000)));
-        RunFrame(FrameSeconds);
-        RunFrame(FrameSeconds);
-        RunFrame(FrameSeconds);
-    } else if (command == "back") {
-        need(arg.empty(), "back");
-        _scene->GetInput().PressBack();
-        RunFrame(FrameSeconds);
-    } else if (command == "restart") {
-        need(arg.empty(), "restart");
-        TeardownScene();
-        StartScene();
-    } else if (command == "set") {
-        need(!arg.empty() && !tail.empty(), "set KEY VALUE");
-        Data key = ParseKey(arg);
-        Decimal value;
-        if (!Decimal::TryParse(tail, value)) throw ScriptError("not a decimal number: \"" + std::string(tail) + "\"");
-        Profile::Set(key, value);
-    } else if (command == "label" || command == "sprite" || command == "enabled") {
-        need(!arg.empty() && tail.empty(), "label|sprite|enabled TYPE.FIELD");
-        Referent r = Resolve(arg);
-        std::string name(arg);
-        if (command == "label") {
-            auto* label = dynamic_cast<Label*>(r.C);
-            if (!label) label = r.O->GetComponentInChildren<Label>(true);  // a button's caption
-            if (!label) throw ScriptError(name + " is not a label");
-            Print(name + "\t" + OneLine(label->GetText()));
-        } else if (command == "sprite") {
-            auto* sprite = dynamic_cast<Sprite*>(r.C);
-            if (!sprite) sprite = r.O->GetComponent<Sprite>();
-            if (!sprite) throw ScriptError(name + " is not a sprite");
-            Print(name + "\t" + sprite->SpriteName.Get() + "\t" + FloatText(sprite->FillAmount));
-        } else {
-            bool on;
-            if (!r.C) {
-                on = r.O->ActiveSelf();  // an object: its own active flag
-            } else if (auto* collider = dynamic_cast<Collider*>(r.C) ? dynamic_cast<Collider*>(r.C) : r.O->GetComponent<Collider>()) {
-                on = collider->Enabled;  // a button: whether its collider takes touches
-            } else {
-                on = r.C->Enabled;
-            }
-            Print(name + "\t" + (on ? "true" : "false"));
-        }
-    } else if (command == "page") {
-        need(arg.empty(), "page");
-        auto* engine = dynamic_cast<Engine*>(&FindComponent("Engine"));
-        if (!engine) throw ScriptError("the scene has no Engine");
-        Print("page\t" + std::to_string(engine->PageShown()));
-    } else if (command == "profile") {
-        need(!arg.empty() && tail.empty(), "profile KEY");
-        Data key = ParseKey(arg);
-        const auto& store = Profile::ProfileData();
-        std::string value;
-        if (auto it = store.find(key); it != store.end()) value = it->second.String();
-        Print(std::string(arg) + "\t" + OneLine(value));
-    } else if (command == "pref") {
-        need(!arg.empty() && tail.empty(), "pref KEY");
-        IPreferences& prefs = CurrentPreferences();
-        std::string value;
-        if (auto s = prefs.GetString(arg)) value = *s;
-        else if (auto n = prefs.GetInt(arg)) value = std::to_string(*n);
-        Print(std::string(arg) + "\t" + OneLine(value));
-    } else if (command == "notifications") {
-        need(arg.empty(), "notifications");
-        PrintNotifications();
-    } else if (command == "analytics") {
-        need(arg.empty(), "analytics");
-        PrintAnalytics();
-    } else if (command == "netwait") {
-        need(arg.empty(), "netwait");
-        // Real time, so that a script that downloads sees the same frames on every run.
-        if (!WebClient::WaitIdle(std::chrono::seconds(10)))
-            std::cerr << "netwait: " << WebClient::InFlight() << " web requests still running after 10 s\n";
-        RunFrame(FrameSeconds);
-    } else if (command == "clipboard") {
-        need(arg.empty(), "clipboard");
-        Print("clipboard\t" + OneLine(CurrentClipboard().GetText().value_or("")));
-    } else if (command == "clipboard-set") {
-        CurrentClipboard().SetText(rest);
-    } else if (command == "adnet" || command == "ad" || command == "log" || command == "remoteconfig") {
-        AdCommand(command, arg, tail, rest);
-    } else if (command == "dump") {
-        need(arg.empty(), "dump");
-        Print(Dump());
-    } else if (command == "services") {
-        ServicesCommand(rest);
-    } else if (command == "timeservers") {
-        need(!arg.empty(), "timeservers HOST[:PORT]...");
-        std::vector<std::string> servers;
-        for (std::string_view list = rest; !list.empty();) {
-            auto [server, more] = SplitWord(list);
-            servers.emplace_back(server);
-            list = more;
-        }
-        TimeHelper::SetTimeServers(std::move(servers));
+    try {
+        found->Run(*this, Words{arg, tail, rest});
+    } catch (const BadArguments&) {
+        throw ScriptError("expected: " + std::string(found->Name) +
+                          (found->Arguments.empty() ? "" : " " + std::string(found->Arguments)));
+    }
+}
+
+// The label, enabled and sprite queries of one widget named by a selector.
+void HeadlessHost::PrintWidget(std::string_view query, const Words& words) {
+    Need(!words.Arg.empty() && words.Tail.empty());
+    Referent r = Resolve(words.Arg);
+    std::string name(words.Arg);
+    if (query == "label") {
+        auto* label = dynamic_cast<Label*>(r.C);
+        if (!label) label = r.O->GetComponentInChildren<Label>(true);  // a button's caption
+        if (!label) throw ScriptError(name + " is not a label");
+        Print(name + "\t" + OneLine(label->GetText()));
+    } else if (query == "sprite") {
+        auto* sprite = dynamic_cast<Sprite*>(r.C);
+        if (!sprite) sprite = r.O->GetComponent<Sprite>();
+        if (!sprite) throw ScriptError(name + " is not a sprite");
+        Print(name + "\t" + sprite->SpriteName.Get() + "\t" + FloatText(sprite->FillAmount));
     } else {
-        throw ScriptError("unknown command \"" + std::string(command) + "\"");
+        bool on;
+        if (!r.C) {
+            on = r.O->ActiveSelf();  // an object: its own active flag
+        } else if (auto* collider = dynamic_cast<Collider*>(r.C) ? dynamic_cast<Collider*>(r.C) : r.O->GetComponent<Collider>()) {
+            on = collider->Enabled;  // a button: whether its collider takes touches
+        } else {
+            on = r.C->Enabled;
+        }
+        Print(name + "\t" + (on ? "true" : "false"));
     }
 }
 
@@ -589,20 +685,16 @@ void HeadlessHost::ServicesCommand(std::string_view rest) {
     } else if (verb == "clear" && tail.empty()) {
         localOnly()->ClearFaults();
     } else {
-        throw ScriptError("expected: services list|pick N|delete N|close|signout|signin accept|decline|fail|"
-                          "fail CALL STATUS [AFTER]|hang CALL [AFTER]|clear|link|join CODE|name TEXT|wait");
+        throw BadArguments{};
     }
 }
 
 // The simulated ad networks and what they show: settings, the ad on screen, the log lines.
 void HeadlessHost::AdCommand(std::string_view command, std::string_view arg, std::string_view tail, std::string_view rest) {
-    auto need = [](bool ok, const char* form) {
-        if (!ok) throw ScriptError(std::string("expected: ") + form);
-    };
     AdDisplay& display = AdDisplay::Instance();
     if (command == "remoteconfig") {
         // The text of the remote configuration file, as the service will read it; "-" removes it.
-        need(!rest.empty(), "remoteconfig JSON or remoteconfig -");
+        Need(!rest.empty());
         std::filesystem::path file = std::filesystem::path(DataFolder::Path()) / RemoteConfigService::FileName;
         if (rest == "-") {
             std::filesystem::remove(file);
@@ -637,8 +729,7 @@ void HeadlessHost::AdCommand(std::string_view command, std::string_view arg, std
         }
         SimulatedNetwork::SetSettings(network, settings);
     } else if (command == "ad") {
-        if (!tail.empty() || (!arg.empty() && arg != "finish" && arg != "skip" && arg != "close"))
-            throw ScriptError("expected: ad, ad finish, ad skip or ad close");
+        Need(tail.empty() && (arg.empty() || arg == "finish" || arg == "skip" || arg == "close"));
         if (!arg.empty()) {
             if (!display.Showing()) throw ScriptError("no ad is on screen");
             if (arg == "finish") display.Finish();

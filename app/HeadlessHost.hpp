@@ -45,7 +45,10 @@ public:
     static constexpr double FrameSeconds = 1.0 / 30;
     // The screen the scene is made for: a phone's, upright.
     static constexpr int ScreenWidth = 720, ScreenHeight = 1280;
-    static const char* Usage();
+    // The options; then every command of a script with its arguments and help line, from the
+    // command table (a wrong command's error names its form from the same table).
+    static std::string Usage();
+    static std::string CommandHelp();
 
     explicit HeadlessHost(HostOptions options);
     ~HeadlessHost();
@@ -56,6 +59,9 @@ public:
 
 private:
     struct Referent;  // what a selector names: a component and/or an object
+    struct Words;     // what follows a command's name
+    struct Command;   // one row of the command table
+    static const std::vector<Command>& Commands();
     void StartScene();
     void TeardownScene();
     void Execute(std::string_view command, std::string_view rest);
@@ -68,7 +74,8 @@ private:
     void ServicesCommand(std::string_view rest);
     // Runs frames (no game time passes) until the server's answers are all in; false after 10 s.
     bool AwaitServices();
-    void Print(const std::string& line);
+    void PrintWidget(std::string_view query, const Words& words);
+    static void Print(const std::string& line);
     void PrintNotifications();
     void PrintAnalytics();
     void AdCommand(std::string_view command, std::string_view arg, std::string_view tail, std::string_view rest);

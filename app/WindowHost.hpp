@@ -1,8 +1,10 @@
 #pragma once
-// The game in a window: SDL2 video with the best renderer SDL has, the real clock, the
-// preferences database in the data folder, SDL2_mixer sound (silent without a device), the
-// frame loop at the game's target rate, sleeping between frames. Input and pause follow
-// platform/SdlInput.hpp; the screen is redrawn only when what it shows has changed.
+// The game in a window: SDL2 video with the renderer SDL picks (its software one when that
+// fails) drawing through SdlRenderer, the real clock, the preferences database in the
+// data folder behind the background writer, the game's own mixer on SDL's sound device (SdlAudio,
+// silent until the first frame is up and without a device), the frame loop at the game's target
+// rate, sleeping between frames. Input and pause follow platform/sdl/SdlInput.hpp; the screen is
+// redrawn only when what it shows has changed.
 //
 // VELMORA_FIRST_FRAME set in the environment prints the time of the first presented frame on
 // standard error ("exit" also ends the run right after it): start-up measurements.

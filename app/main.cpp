@@ -69,8 +69,10 @@ bool ParseSize(std::string_view text, int& width, int& height) {
     return number(w, width) && number(h, height);
 }
 
-const char* FrontEndUsage() {
-    return "       velmora [--data-dir DIR] [--lang English|Russian] [--size WxH]      (the game in a window)\n"
+// Every mode's usage, then the scripted host's commands.
+std::string Usage() {
+    return HeadlessHost::Usage() +
+           "       velmora [--data-dir DIR] [--lang English|Russian] [--size WxH]      (the game in a window)\n"
            "       --cloud-dir DIR, --sign-in accept|decline|fail (any mode): the cloud saves' folder and the\n"
            "               local sign-in, both kept in the preferences\n"
            "       --services-url URL (any mode): a game-services server in place of the local services,\n"
@@ -80,7 +82,8 @@ const char* FrontEndUsage() {
            "       velmora --show-notification --title TITLE --text TEXT [--silent]   (one desktop notification)\n"
            "       velmora --export FILE | --import FILE [--data-dir DIR]      (the save as text, no window)\n"
            "       velmora --version | --help\n"
-           "every mode: [--assets DIR] (the game's scene, texts, pictures and sounds) [--verbose]\n";
+           "every mode: [--assets DIR] (the game's scene, texts, pictures and sounds) [--verbose]\n" +
+           HeadlessHost::CommandHelp();
 }
 
 // The assets folder must exist before any mode starts; say where we looked when it does not.
@@ -108,7 +111,7 @@ int RefuseFolder(const std::string& reason, bool window, const std::optional<std
 }
 
 int Fail(const std::string& message) {
-    std::cerr << "velmora: " << message << "\n" << HeadlessHost::Usage() << FrontEndUsage();
+    std::cerr << "velmora: " << message << "\n" << Usage();
     return 2;
 }
 
@@ -208,7 +211,7 @@ int main(int argc, char** argv) {
             } else if (a == "--import") {
                 importFile = value();
             } else if (a == "--help" || a == "-h") {
-                std::cout << HeadlessHost::Usage() << FrontEndUsage();
+                std::cout << Usage();
                 return 0;
             } else if (a == "--version") {
                 std::cout << "velmora " << VELMORA_VERSION << "\n";

@@ -9,6 +9,7 @@
 
 #include "fuzz/FuzzSupport.hpp"
 #include "game/services/AdShare.hpp"
+#include "platform/JsonReader.hpp"
 
 using namespace velmora;
 
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<AdShare::AdParams> entries;
     try {
         entries = AdShare::ReadList(text);
-    } catch (const nlohmann::json::exception&) {
+    } catch (const JsonError&) {
         return 0;
     }
     for (const AdShare::AdParams& entry : entries) {

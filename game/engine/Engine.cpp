@@ -46,6 +46,8 @@ std::string DeviceDescription() {
 
 Engine::Engine() : _captchaKey(Md5::Encode("CaptchaKey")) {}
 
+Engine::~Engine() { CloudStop(); }
+
 void Engine::Awake() {
     DetectLanguage();
     // Before the first amount is written: the tiles and the away report are filled below.

@@ -187,14 +187,15 @@ public:
     // ---- Lifecycle (Engine.cpp) ----
 
     Engine();
+    ~Engine() override;
     // At creation: language, profile with offline progress, project buttons, hint, captcha
     // count, frame rate, the game screen made transparent.
     void Awake() override;
     // Once before the first frame: the first kickback tick, the cloud, notifications cancelled,
     // the fade-in, the Водка element, the first comment.
     void Start() override;
-    // Every frame: the back key saves, schedules the notifications and quits; then the money
-    // machine's display.
+    // Every frame: the back key saves, schedules the notifications and quits; then the autosave
+    // (AutosaveUpdate) and the money machine's display.
     void Update() override;
     // Paused: save, then schedule the notifications. Resumed: Load.
     void OnApplicationPause(bool paused) override;
@@ -472,6 +473,8 @@ public:
 
     // Once after creation: shows the cloud buttons and hears the cloud client's four events.
     void CloudStart();
+    // The controller goes: the four handlers of CloudStart come off the client's events.
+    void CloudStop();
     // The save button: the profile into the slot "VL", unless an operation is running.
     void CloudSave();
     // A slot's bytes replace the profile (after the player's yes), as the cloud load does.
@@ -583,6 +586,8 @@ private:
     DateTime _down;
     // Money machine: when it last printed (local).
     DateTime _time;
+    // Cloud: the tokens of the handlers CloudStart added (0: none).
+    std::array<int, 4> _cloudHandlers{};
     // Kickbacks: ticks since creation.
     int64_t _rollback = 0;
     // Saving: seconds of play since the last save and since the last backup.
@@ -597,8 +602,8 @@ private:
     std::string _lastStoreNotice;
     DateTime _lastStoreNoticeAt;
     void NoteLoadResult();
-    // After a profile came in whole (an import): the cloud load's refresh of the game, from
-    // the income cache to the special sound.
+    // After a profile came in whole (a cloud load, an import): the game refreshed, from the
+    // income cache to the special sound.
     void RefreshAfterLoad();
     // Projects: the owned count each button shows.
     static inline std::map<const BuyButton*, int64_t> _cache;

@@ -6,11 +6,9 @@
 #include <string>
 
 #include "game/services/GamesServicesClient.hpp"
-#include "game/shop/GameShop.hpp"
 #include "game/engine/ReplaceQuestion.hpp"
 #include "game/state/Profile.hpp"
 #include "game/state/TimeHelper.hpp"
-#include "game/ui/AudioPlayer.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/Localization.hpp"
 #include "platform/scene/SceneObject.hpp"
@@ -39,28 +37,39 @@ TimeSpan PlayedTime() {
 void Engine::CloudStart() {
     if (SaveGame != nullptr) SaveGame->SetActive(true);
     if (LoadGame != nullptr) LoadGame->SetActive(true);
-    GamesServicesClient::GameSaved.Add([this] { ShowComment("%GameSaved%"); });
-    GamesServicesClient::GameLoaded.Add([this](const SavedGameMetadata& meta, const std::vector<uint8_t>& bytes) {
-        Profile::Store incoming;
-        try {
-            incoming = Profile::DecodeStrict(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-        } catch (const std::exception& e) {
-            // The local profile stays as it was; the player is told nothing.
-            DebugLog::Error(std::string("Cloud load: the slot does not hold a profile: ") + e.what());
-            return;
-        }
-        // Nothing is replaced before the player has seen both and said yes.
-        auto replace = [this, bytes] { ApplyCloudLoad(bytes); };
-        if (ReplaceQuestion != nullptr)
-            ReplaceQuestion->Ask(incoming, std::move(replace), meta.TotalTimePlayed.Ticks() / TimeSpan::TicksPerSecond);
-        else replace();
-    });
-    GamesServicesClient::Error.Add([this](const std::string& error) {
-        std::string message = error;
-        if (message == "authenticated = false") message = CurrentLocalization().Get("%GameServicesUnavailable%");
-        ShowComment("%GameServicesError%", {message});
-    });
-    GamesServicesClient::Cancelled.Add([this] { ShowComment("%Cancelled%"); });
+    _cloudHandlers = {
+        GamesServicesClient::GameSaved.Add([this] { ShowComment("%GameSaved%"); }),
+        GamesServicesClient::GameLoaded.Add([this](const SavedGameMetadata& meta, const std::vector<uint8_t>& bytes) {
+            Profile::Store incoming;
+            try {
+                incoming = Profile::DecodeStrict(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            } catch (const std::exception& e) {
+                // The local profile stays as it was; the player is told nothing.
+                DebugLog::Error(std::string("Cloud load: the slot does not hold a profile: ") + e.what());
+                return;
+            }
+            // Nothing is replaced before the player has seen both and said yes.
+            auto replace = [this, bytes] { ApplyCloudLoad(bytes); };
+            if (ReplaceQuestion != nullptr)
+                ReplaceQuestion->Ask(incoming, std::move(replace), meta.TotalTimePlayed.Ticks() / TimeSpan::TicksPerSecond);
+            else replace();
+        }),
+        GamesServicesClient::Error.Add([this](const std::string& error) {
+            std::string message = error;
+            if (message == "authenticated = false") message = CurrentLocalization().Get("%GameServicesUnavailable%");
+            ShowComment("%GameServicesError%", {message});
+        }),
+        GamesServicesClient::Cancelled.Add([this] { ShowComment("%Cancelled%"); }),
+    };
+}
+
+// The handlers hold this controller: they go with it, so no later answer reaches a gone one.
+void Engine::CloudStop() {
+    GamesServicesClient::GameSaved.Remove(_cloudHandlers[0]);
+    GamesServicesClient::GameLoaded.Remove(_cloudHandlers[1]);
+    GamesServicesClient::Error.Remove(_cloudHandlers[2]);
+    GamesServicesClient::Cancelled.Remove(_cloudHandlers[3]);
+    _cloudHandlers = {};
 }
 
 void Engine::ApplyCloudLoad(const std::vector<uint8_t>& bytes) {
@@ -73,10 +82,7 @@ void Engine::ApplyCloudLoad(const std::vector<uint8_t>& bytes) {
         return;
     }
     Profile::KeepBackup(replaced);
-    UpdateCachedIncomes();
-    UpdateState();
-    if (GameShop != nullptr) GameShop->UpdateView();
-    if (AudioPlayer != nullptr) AudioPlayer->PlaySpecial();
+    RefreshAfterLoad();
     ShowComment("%GameLoaded%");
     Profile::Set(Data::GameLoadTime, TimeHelper::TimeSecondsUtc());
 }

@@ -7,26 +7,6 @@
 
 namespace velmora {
 
-TaskScheduler::CompletedEvent::CompletedEvent() {
-    Subscribe([](int32_t) {});  // so that raising it never finds it empty
-}
-
-int TaskScheduler::CompletedEvent::Subscribe(Handler handler) {
-    _handlers.emplace_back(_next, std::move(handler));
-    return _next++;
-}
-
-void TaskScheduler::CompletedEvent::Unsubscribe(int token) {
-    auto found = std::find_if(_handlers.begin(), _handlers.end(), [token](const auto& h) { return h.first == token; });
-    if (found != _handlers.end()) _handlers.erase(found);
-}
-
-void TaskScheduler::CompletedEvent::Raise(int32_t id) const {
-    // A copy: a handler may subscribe or unsubscribe while it runs.
-    auto handlers = _handlers;
-    for (const auto& [token, handler] : handlers) handler(id);
-}
-
 TaskScheduler::TaskScheduler() : _self(std::make_shared<TaskScheduler*>(this)) {}
 
 TaskScheduler::~TaskScheduler() = default;

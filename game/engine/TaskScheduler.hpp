@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Event.hpp"
 #include "platform/scene/Component.hpp"
 
 namespace velmora {
@@ -16,26 +17,10 @@ class TaskScheduler : public Component {
 public:
     using Action = std::function<void()>;
 
-    // Handlers of one 32-bit argument (the id of a task that has run), raised in the order
-    // subscribed. Subscribe gives the token that Unsubscribe takes back.
-    class CompletedEvent {
-    public:
-        using Handler = std::function<void(int32_t)>;
-        CompletedEvent();
-        int Subscribe(Handler handler);
-        void Unsubscribe(int token);
-        void Raise(int32_t id) const;
-        size_t Count() const { return _handlers.size(); }
-
-    private:
-        std::vector<std::pair<int, Handler>> _handlers;
-        int _next = 0;
-    };
-
     // Ids of the tasks still pending; made once, never replaced.
     std::vector<int32_t> Tasks;
-    // Raised after a task has run. It starts with one handler that does nothing.
-    CompletedEvent TaskCompleted;
+    // Raised with the task's id after it has run. It starts with one handler that does nothing.
+    Event<int32_t> TaskCompleted{WithDoNothing};
 
     TaskScheduler();
     ~TaskScheduler() override;

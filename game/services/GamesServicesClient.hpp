@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Event.hpp"
 #include "platform/GameServices.hpp"
 #include "runtime/DateTime.hpp"
 #include "runtime/Format.hpp"
@@ -18,44 +19,16 @@ namespace velmora {
 
 class GamesServicesClient {
 public:
-    // Handlers called in the order added; Add gives the token that Remove takes back. Each
-    // event starts with one handler that does nothing, so raising it never finds it empty.
-    template <class... Args> class Event {
-    public:
-        using Handler = std::function<void(Args...)>;
-        Event() { Clear(); }
-        int Add(Handler handler) {
-            _handlers.emplace_back(++_next, std::move(handler));
-            return _next;
-        }
-        void Remove(int token) {
-            std::erase_if(_handlers, [token](const auto& h) { return h.first == token; });
-        }
-        void Raise(Args... args) const {
-            const auto handlers = _handlers;  // a handler may add or remove others
-            for (const auto& [token, handler] : handlers) handler(args...);
-        }
-        size_t Count() const { return _handlers.size(); }
-        // Back to the one handler that does nothing.
-        void Clear() {
-            _handlers.clear();
-            Add([](Args...) {});
-        }
-
-    private:
-        std::vector<std::pair<int, Handler>> _handlers;
-        int _next = 0;
-    };
-
     // Each log line of the client goes to the debug log while true.
     static inline bool EnableLog = true;
     // From the moment a save or load is accepted until its completion step.
     static bool Busy() { return _busy; }
 
-    static inline Event<const std::string&> Error;  // a short English reason
-    static inline Event<> GameSaved;
-    static inline Event<const SavedGameMetadata&, const std::vector<uint8_t>&> GameLoaded;
-    static inline Event<> Cancelled;
+    // Each event starts with one handler that does nothing.
+    static inline Event<const std::string&> Error{WithDoNothing};  // a short English reason
+    static inline Event<> GameSaved{WithDoNothing};
+    static inline Event<const SavedGameMetadata&, const std::vector<uint8_t>&> GameLoaded{WithDoNothing};
+    static inline Event<> Cancelled{WithDoNothing};
 
     // Starts a save of `data` into the slot `saveName`.
     static void SaveGame(const std::string& saveName, std::vector<uint8_t> data, TimeSpan totalPlaytime);

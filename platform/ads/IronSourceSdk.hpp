@@ -31,30 +31,30 @@ public:
     IronSource() : SimulatedNetwork("IronSource") {}
     ~IronSource() override { Stop(); }
 
-    SdkEvent<> SdkInitializationCompletedEvent;
-    SdkEvent<> InterstitialAdReadyEvent;
-    SdkEvent<IronSourceError> InterstitialAdLoadFailedEvent;
-    SdkEvent<> InterstitialAdShowSucceededEvent;
-    SdkEvent<IronSourceError> InterstitialAdShowFailedEvent;
-    SdkEvent<> InterstitialAdClickedEvent;
-    SdkEvent<> InterstitialAdOpenedEvent;
-    SdkEvent<> InterstitialAdClosedEvent;
-    SdkEvent<> RewardedVideoAdReadyEvent;
-    SdkEvent<IronSourceError> RewardedVideoAdLoadFailedEvent;
-    SdkEvent<> RewardedVideoAdOpenedEvent;
-    SdkEvent<> RewardedVideoAdClosedEvent;
-    SdkEvent<bool> RewardedVideoAvailabilityChangedEvent;
-    SdkEvent<> RewardedVideoAdStartedEvent;
-    SdkEvent<> RewardedVideoAdEndedEvent;
-    SdkEvent<Placement> RewardedVideoAdRewardedEvent;
-    SdkEvent<IronSourceError> RewardedVideoAdShowFailedEvent;
-    SdkEvent<Placement> RewardedVideoAdClickedEvent;
-    SdkEvent<> BannerAdLoadedEvent;
-    SdkEvent<IronSourceError> BannerAdLoadFailedEvent;
-    SdkEvent<> BannerAdClickedEvent;
-    SdkEvent<> BannerAdScreenPresentedEvent;
-    SdkEvent<> BannerAdScreenDismissedEvent;
-    SdkEvent<> BannerAdLeftApplicationEvent;
+    Event<> SdkInitializationCompletedEvent;
+    Event<> InterstitialAdReadyEvent;
+    Event<IronSourceError> InterstitialAdLoadFailedEvent;
+    Event<> InterstitialAdShowSucceededEvent;
+    Event<IronSourceError> InterstitialAdShowFailedEvent;
+    Event<> InterstitialAdClickedEvent;
+    Event<> InterstitialAdOpenedEvent;
+    Event<> InterstitialAdClosedEvent;
+    Event<> RewardedVideoAdReadyEvent;
+    Event<IronSourceError> RewardedVideoAdLoadFailedEvent;
+    Event<> RewardedVideoAdOpenedEvent;
+    Event<> RewardedVideoAdClosedEvent;
+    Event<bool> RewardedVideoAvailabilityChangedEvent;
+    Event<> RewardedVideoAdStartedEvent;
+    Event<> RewardedVideoAdEndedEvent;
+    Event<Placement> RewardedVideoAdRewardedEvent;
+    Event<IronSourceError> RewardedVideoAdShowFailedEvent;
+    Event<Placement> RewardedVideoAdClickedEvent;
+    Event<> BannerAdLoadedEvent;
+    Event<IronSourceError> BannerAdLoadFailedEvent;
+    Event<> BannerAdClickedEvent;
+    Event<> BannerAdScreenPresentedEvent;
+    Event<> BannerAdScreenDismissedEvent;
+    Event<> BannerAdLeftApplicationEvent;
 
     // The SDK's own check of its set-up; writes its verdict to the debug log.
     void ValidateIntegration();

@@ -56,11 +56,11 @@ public:
     enum class Kind { Interstitial, Rewarded, AppOpen };
     FullScreenAd(MobileAds& sdk, Kind kind) : _sdk(sdk), _kind(kind) {}
 
-    SdkEvent<> OnAdFullScreenContentOpened;
-    SdkEvent<> OnAdFullScreenContentClosed;
-    SdkEvent<AdError> OnAdFullScreenContentFailed;
-    SdkEvent<> OnAdImpressionRecorded;
-    SdkEvent<AdValue> OnAdPaid;
+    Event<> OnAdFullScreenContentOpened;
+    Event<> OnAdFullScreenContentClosed;
+    Event<AdError> OnAdFullScreenContentFailed;
+    Event<> OnAdImpressionRecorded;
+    Event<AdValue> OnAdPaid;
 
     // Loaded, not shown yet, not destroyed.
     bool CanShowAd() const { return !_used.load() && !_destroyed.load(); }
@@ -86,8 +86,8 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
 public:
     BannerView(MobileAds& sdk, std::string adUnitId, AdSize size, AdPosition position);
     ~BannerView();
-    SdkEvent<> OnBannerAdLoaded;
-    SdkEvent<AdError> OnBannerAdLoadFailed;
+    Event<> OnBannerAdLoaded;
+    Event<AdError> OnBannerAdLoadFailed;
     void LoadAd(const AdRequest& request);
     void Show();
     void Hide();

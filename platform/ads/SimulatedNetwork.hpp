@@ -12,30 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/Event.hpp"
 #include "platform/ads/SdkThread.hpp"
 
 namespace velmora {
-
-// An SDK's event: handlers added with += (any thread), raised in the order added.
-template <class... A> class SdkEvent {
-public:
-    void operator+=(std::function<void(A...)> handler) {
-        std::lock_guard lock(_mutex);
-        _handlers.push_back(std::move(handler));
-    }
-    void Raise(A... args) const {
-        std::vector<std::function<void(A...)>> handlers;
-        {
-            std::lock_guard lock(_mutex);
-            handlers = _handlers;
-        }
-        for (const auto& h : handlers) h(args...);
-    }
-
-private:
-    mutable std::mutex _mutex;
-    std::vector<std::function<void(A...)>> _handlers;
-};
 
 struct AdNetworkSettings {
     double FillRate = 1;             // share of requests that get an ad, 0 to 1

@@ -60,15 +60,15 @@ protected:
 class Interstitial : public AdObject {
 public:
     using AdObject::AdObject;
-    SdkEvent<> OnInterstitialLoaded;
-    SdkEvent<AdFailureEventArgs> OnInterstitialFailedToLoad;
-    SdkEvent<> OnReturnedToApplication;
-    SdkEvent<> OnLeftApplication;
-    SdkEvent<> OnAdClicked;
-    SdkEvent<> OnInterstitialShown;
-    SdkEvent<> OnInterstitialDismissed;
-    SdkEvent<ImpressionData> OnImpression;
-    SdkEvent<AdFailureEventArgs> OnInterstitialFailedToShow;
+    Event<> OnInterstitialLoaded;
+    Event<AdFailureEventArgs> OnInterstitialFailedToLoad;
+    Event<> OnReturnedToApplication;
+    Event<> OnLeftApplication;
+    Event<> OnAdClicked;
+    Event<> OnInterstitialShown;
+    Event<> OnInterstitialDismissed;
+    Event<ImpressionData> OnImpression;
+    Event<AdFailureEventArgs> OnInterstitialFailedToShow;
     // Frame loop.
     void Show();
 
@@ -80,16 +80,16 @@ private:
 class RewardedAd : public AdObject {
 public:
     using AdObject::AdObject;
-    SdkEvent<> OnRewardedAdLoaded;
-    SdkEvent<AdFailureEventArgs> OnRewardedAdFailedToLoad;
-    SdkEvent<> OnReturnedToApplication;
-    SdkEvent<> OnLeftApplication;
-    SdkEvent<> OnAdClicked;
-    SdkEvent<> OnRewardedAdShown;
-    SdkEvent<> OnRewardedAdDismissed;
-    SdkEvent<ImpressionData> OnImpression;
-    SdkEvent<Reward> OnRewarded;
-    SdkEvent<AdFailureEventArgs> OnRewardedAdFailedToShow;
+    Event<> OnRewardedAdLoaded;
+    Event<AdFailureEventArgs> OnRewardedAdFailedToLoad;
+    Event<> OnReturnedToApplication;
+    Event<> OnLeftApplication;
+    Event<> OnAdClicked;
+    Event<> OnRewardedAdShown;
+    Event<> OnRewardedAdDismissed;
+    Event<ImpressionData> OnImpression;
+    Event<Reward> OnRewarded;
+    Event<AdFailureEventArgs> OnRewardedAdFailedToShow;
     // Frame loop.
     void Show();
 
@@ -103,12 +103,12 @@ public:
     Banner(MobileAds& sdk, std::string blockId, BannerAdSize size, AdPosition position)
         : AdObject(sdk, std::move(blockId)), _size(size), _position(position) {}
     ~Banner() override;
-    SdkEvent<> OnAdLoaded;
-    SdkEvent<AdFailureEventArgs> OnAdFailedToLoad;
-    SdkEvent<> OnReturnedToApplication;
-    SdkEvent<> OnLeftApplication;
-    SdkEvent<> OnAdClicked;
-    SdkEvent<ImpressionData> OnImpression;
+    Event<> OnAdLoaded;
+    Event<AdFailureEventArgs> OnAdFailedToLoad;
+    Event<> OnReturnedToApplication;
+    Event<> OnLeftApplication;
+    Event<> OnAdClicked;
+    Event<ImpressionData> OnImpression;
     void Show();
     void Hide();
     void Destroy() override;

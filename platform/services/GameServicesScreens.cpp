@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 
 #include "platform/Clock.hpp"
@@ -206,7 +207,8 @@ SceneObject& GameServicesScreens::AddButton(SceneObject& parent, const std::stri
     collider.Size = Vector3{width, height, 0};
     collider.Depth = Depth + 2;
     o.AddComponent<ScreenButton>().Action = std::move(action);
-    AddLabel(o, text, 0, 0, width - 8, height, height < 50 ? 18 : 22, "26324a");
+    // Inside the button's rounded ends: a long text shrinks before it spills over them.
+    AddLabel(o, text, 0, 0, width - 16, height - 14, height < 50 ? 18 : 22, "26324a");
     return o;
 }
 
@@ -263,6 +265,7 @@ void GameServicesScreens::Rebuild(ServicesScreens& services) {
         _board = std::min(_board, boards.size() - 1);
         size_t board = 0;
         float y = 400;
+        int64_t lastRank = 0;
         for (size_t i = 1; i < lines.size(); ++i) {
             const auto row = fields(lines[i]);
             if (row[0] == "leaderboard" && i > 1) ++board;
@@ -274,7 +277,10 @@ void GameServicesScreens::Rebuild(ServicesScreens& services) {
                 AddLabel(root, row[1], 0, y, 480, 36, 20, "a8b4c4");
                 y -= 44;
             } else if (row.size() >= 4) {
-                if (row[0] == "near" && y > -20) y = -20;  // the player's place stands apart from the top
+                // The player's place stands apart from the top wherever the ranks skip.
+                const int64_t rank = std::strtoll(row[1].c_str(), nullptr, 10);
+                if (lastRank > 0 && rank != lastRank + 1) y -= 24;
+                lastRank = rank;
                 const char* tint = row[0] == "me" ? "f0c850" : "dce2ea";
                 AddLabel(root, row[1], -200, y, 80, 34, 20, tint);
                 AddLabel(root, PlainName(row[2]), -20, y, 280, 34, 20, tint).GetComponent<Label>()->MaxLines = 1;
@@ -359,12 +365,12 @@ void GameServicesScreens::RebuildLink(SceneObject& root) {
     }
     AddLabel(root, T("%YourName%"), 0, 380, 480, 30, 20, "a8b4c4");
     AddLabel(root, PlainName(name), 0, 340, 480, 40, 26, "dce2ea").GetComponent<Label>()->MaxLines = 1;
-    AddButton(root, T("%NameFromClipboard%"), 0, 270, 440, 56, [] {
+    AddButton(root, T("%NameFromClipboard%"), 0, 270, 480, 56, [] {
         RemoteGameServices* remote = Remote();
         if (remote == nullptr) return;
         remote->SetName(CurrentClipboard().GetText().value_or(""), [](const std::string&) {});
     });
-    AddButton(root, T("%ShowLinkCode%"), 0, 150, 440, 56, [] {
+    AddButton(root, T("%ShowLinkCode%"), 0, 150, 480, 56, [] {
         RemoteGameServices* remote = Remote();
         if (remote == nullptr) return;
         remote->RequestLinkCode([](const std::string& failure) {
@@ -376,7 +382,7 @@ void GameServicesScreens::RebuildLink(SceneObject& root) {
         AddLabel(root, code, 0, 80, 480, 56, 40, "f0c850");
         AddLabel(root, T("%LinkCodeHint%"), 0, 30, 480, 40, 18, "a8b4c4");
     }
-    AddButton(root, T("%EnterLinkCode%"), 0, -60, 440, 56, [] {
+    AddButton(root, T("%EnterLinkCode%"), 0, -60, 480, 56, [] {
         RemoteGameServices* remote = Remote();
         if (remote == nullptr) return;
         remote->Join(CurrentClipboard().GetText().value_or(""), [](const std::string&) {});

@@ -8,7 +8,8 @@
 // Two locks, so that the frame loop never waits for the disk: the queue's (the batches handed
 // over, the failures and the store's notices taken from it) and the store's (held by the writer
 // across a commit, and by a first read of a key). Flush and TakeNotices take the queue's only.
-// Destroying this waits for every batch handed over. Used from the main thread only.
+// Destroying this waits for every batch handed over. Its methods are the main thread's; the
+// writer thread is its own and touches only the queue and the store.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>

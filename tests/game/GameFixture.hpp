@@ -2,7 +2,8 @@
 // A fixture for the controller and widget tests: a fake clock, preferences that note each
 // flush, silent audio, the game's localization table, an English system language, a captured
 // debug log and a game log of the test's own, a scene made from a text or from the game's own
-// scene file, and frames that move game time and the clock together. All restored afterwards.
+// scene file, and frames that move game time and the clock together. All restored afterwards
+// (ProcessState).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,6 +31,7 @@
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/SystemServices.hpp"
+#include "tests/ProcessState.hpp"
 #include "tests/TempFolder.hpp"
 
 namespace velmora::testing {
@@ -63,10 +65,6 @@ protected:
     static constexpr double Frame = 1.0 / 30;
 
     void SetUp() override {
-        for (const char* name : {"LANG", "LANGUAGE"}) {
-            const char* value = std::getenv(name);
-            _savedEnv.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
         SetSystemLanguage("en");
         SetCurrentClock(&Clock);
         SetCurrentPreferences(&Prefs);
@@ -105,24 +103,8 @@ protected:
     void TearDown() override {
         World.reset();
         Scene::SetCurrent(nullptr);
-        Profile::SetProfileData({});
-        Engine::ClearStaticCaches();
-        DebugLog::SetSink(nullptr);
-        DebugLog::SetEcho(true);
-        GameLog::SetLogFileForTest("");
-        GameLog::SetRussian(false);
         _logFolder.reset();
-        SystemServices::SetUrlOpener(nullptr);
-        DataFolder::SetOverride("");
         std::filesystem::remove_all(_dataFolder);
-        SetCurrentLocalization(nullptr);
-        SetCurrentAudio(nullptr);
-        SetCurrentPreferences(nullptr);
-        SetCurrentClock(nullptr);
-        for (const auto& [name, value] : _savedEnv) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
     }
 
     // The language the system reports ("uk", "de"); SDL reads LANG and LANGUAGE.
@@ -218,10 +200,10 @@ private:
     std::thread::id _testThread;
     mutable std::mutex _threadLinesMutex;
     std::vector<std::string> _threadLines;
-    std::vector<std::pair<std::string, std::optional<std::string>>> _savedEnv;
     std::optional<UniqueTempFolder> _logFolder;
     std::string _logPath;
     std::filesystem::path _dataFolder;
+    ProcessState _processState;  // last: it goes first, while what the state points at is still here
 };
 
 }  // namespace velmora::testing

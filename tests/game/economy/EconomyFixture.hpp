@@ -1,6 +1,6 @@
 #pragma once
 // A fixture for the money and catalogue tests: a localization table of the test's own, a
-// captured debug log, an empty profile, and the invariant culture restored afterwards.
+// captured debug log, an empty profile; the process-wide state restored afterwards.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,6 +12,7 @@
 #include "platform/DebugLog.hpp"
 #include "platform/Localization.hpp"
 #include "runtime/Culture.hpp"
+#include "tests/ProcessState.hpp"
 
 namespace velmora::testing {
 
@@ -37,14 +38,6 @@ protected:
         Profile::SetProfileData({});
     }
 
-    void TearDown() override {
-        Profile::SetProfileData({});
-        SetCurrentLocalization(nullptr);
-        DebugLog::SetSink(nullptr);
-        DebugLog::SetEcho(true);
-        Culture::SetCurrent(Culture::Invariant());
-    }
-
     static Culture MakeCulture(std::string decimalSeparator, std::string groupSeparator) {
         Culture culture;
         culture.Name = "test";
@@ -55,6 +48,9 @@ protected:
 
     MapLocalization Table;
     std::vector<std::string> DebugLines;
+
+private:
+    ProcessState _processState;  // last: it goes first, while what the state points at is still here
 };
 
 }  // namespace velmora::testing

@@ -25,7 +25,7 @@
 #include "platform/Localization.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/widgets/Sprite.hpp"
-#include "runtime/Culture.hpp"
+#include "tests/ProcessState.hpp"
 #include "tests/game/economy/EconomyFixture.hpp"
 
 namespace velmora::testing {
@@ -42,16 +42,6 @@ protected:
         Engine::ClearStaticCaches();
         engine = &scene.CreateObject("Engine").AddComponent<Engine>();
         engine->Comment = &AddLabel("Comment");
-    }
-
-    void TearDown() override {
-        Engine::ClearStaticCaches();
-        Profile::SetProfileData({});
-        DebugLog::SetSink(nullptr);
-        DebugLog::SetEcho(true);
-        SetCurrentLocalization(nullptr);
-        SetCurrentClock(nullptr);
-        Culture::SetCurrent(Culture::Invariant());
     }
 
     Label& AddLabel(const std::string& name, SceneObject* parent = nullptr) {
@@ -93,6 +83,9 @@ protected:
     std::vector<std::string> DebugLines;
     Scene scene;
     Engine* engine = nullptr;
+
+private:
+    ProcessState _processState;  // last: it goes first, while what the state points at is still here
 };
 
 }  // namespace velmora::testing

@@ -11,6 +11,7 @@
 #include "game/state/Profile.hpp"
 #include "game/state/TimeHelper.hpp"
 #include "platform/Clock.hpp"
+#include "tests/ProcessState.hpp"
 
 namespace velmora::testing {
 
@@ -20,11 +21,6 @@ protected:
         SetCurrentClock(&Clock);
         Profile::SetProfileData({});
         Engine::ClearStaticCaches();
-    }
-    void TearDown() override {
-        Profile::SetProfileData({});
-        Engine::ClearStaticCaches();
-        SetCurrentClock(nullptr);
     }
 
     // The profile holds exactly these entries, and the income cache follows it.
@@ -37,6 +33,9 @@ protected:
     static Decimal D(const char* text) { return Decimal::Parse(text); }
 
     FakeClock Clock{DateTime(2026, 6, 1, 12, 0, 0)};
+
+private:
+    ProcessState _processState;  // last: it goes first, while what the state points at is still here
 };
 
 }  // namespace velmora::testing

@@ -197,6 +197,20 @@ TEST_F(EngineCloudTest, SlotThatIsNotAProfileLeavesTheProfileAlone) {
     EXPECT_FALSE(GamesServicesClient::Busy());
 }
 
+// The controller goes while a save is in flight: its handlers go with it, and the answer that
+// comes later reaches no gone controller.
+TEST_F(EngineCloudTest, TheControllersHandlersGoWithIt) {
+    EXPECT_EQ(GamesServicesClient::GameSaved.Count(), 2u);  // the do-nothing one and CloudStart's
+    Controller().CloudSave();
+    World->Destroy(Controller().Object());
+    Frames(5);
+    EXPECT_FALSE(GamesServicesClient::Busy());  // the save was answered
+    EXPECT_EQ(GamesServicesClient::Error.Count(), 1u);
+    EXPECT_EQ(GamesServicesClient::GameSaved.Count(), 1u);
+    EXPECT_EQ(GamesServicesClient::GameLoaded.Count(), 1u);
+    EXPECT_EQ(GamesServicesClient::Cancelled.Count(), 1u);
+}
+
 // A creation time so far off that the played time is no time span: the button's call fails with
 // a log line before anything is sent, and the cloud stays free.
 TEST_F(EngineCloudTest, PlayedTimeOutOfRangeSavesNothing) {

@@ -24,10 +24,6 @@ protected:
         Clock.SetUtc(DateTime(2026, 6, 1, 9, 0, 0));  // 12:00 local
         Clock.SetOffset(TimeSpan::FromSeconds(3 * 3600));
     }
-    void TearDown() override {
-        SetCurrentNotifications(nullptr);
-        GameFixture::TearDown();
-    }
     struct Sent {
         std::string Key;
         int64_t Seconds;

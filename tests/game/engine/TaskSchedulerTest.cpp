@@ -54,7 +54,7 @@ TEST_F(TaskSchedulerTest, PausedTimeDoesNotCount) {
 
 TEST_F(TaskSchedulerTest, AResetTaskNeverRunsNorRaisesCompletion) {
     std::vector<int32_t> completed;
-    Scheduler().TaskCompleted.Subscribe([&](int32_t id) { completed.push_back(id); });
+    Scheduler().TaskCompleted.Add([&](int32_t id) { completed.push_back(id); });
     bool ran = false;
     Scheduler().CreateTask([&] { ran = true; }, 42, 0.5f);
     Frames(5);
@@ -68,14 +68,14 @@ TEST_F(TaskSchedulerTest, AResetTaskNeverRunsNorRaisesCompletion) {
 TEST_F(TaskSchedulerTest, ATaskRunsWhileStillListedAndIsThenRemovedAndAnnounced) {
     std::vector<int32_t> completed;
     std::vector<int32_t> listedWhileRunning;
-    const int token = Scheduler().TaskCompleted.Subscribe([&](int32_t id) { completed.push_back(id); });
+    const int token = Scheduler().TaskCompleted.Add([&](int32_t id) { completed.push_back(id); });
     Scheduler().CreateTask([&] { listedWhileRunning = Scheduler().Tasks; }, 7, 0.1f);
     Scheduler().CreateTask([] {}, 7, 0.5f);  // the same id twice: the first run removes one
     Frames(3);
     EXPECT_EQ(listedWhileRunning, (std::vector<int32_t>{7, 7}));
     EXPECT_EQ(Scheduler().Tasks, (std::vector<int32_t>{7}));
     EXPECT_EQ(completed, (std::vector<int32_t>{7}));
-    Scheduler().TaskCompleted.Unsubscribe(token);
+    Scheduler().TaskCompleted.Remove(token);
     Frames(15);
     EXPECT_TRUE(Scheduler().Tasks.empty());
     EXPECT_EQ(completed.size(), 1u);

@@ -55,7 +55,6 @@ protected:
         GameFixture::TearDown();  // the scene goes first: its requests stop before the server
         AdShare::AdParamsList.clear();
         AdShare::_json.clear();
-        DataFolder::SetOverride("");
         std::filesystem::remove_all(Root);
     }
 

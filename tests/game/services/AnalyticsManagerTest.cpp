@@ -14,6 +14,7 @@
 #include "platform/Clock.hpp"
 #include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
+#include "tests/ProcessState.hpp"
 
 namespace velmora {
 namespace {
@@ -21,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A data folder of the test's own and a fixed clock; both sinks are read back line by line.
-class AnalyticsTest : public testing::Test {
+class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "velmora-analytics-XXXXXX").string();
@@ -32,13 +33,7 @@ protected:
         DebugLog::SetEcho(false);
         DebugLog::SetSink([this](DebugLog::Level, std::string_view line) { DebugLines.emplace_back(line); });
     }
-    void TearDown() override {
-        DebugLog::SetSink(nullptr);
-        DebugLog::SetEcho(true);
-        SetCurrentClock(nullptr);
-        DataFolder::SetOverride("");
-        fs::remove_all(_root);
-    }
+    void TearDown() override { fs::remove_all(_root); }
     static std::vector<std::string> Lines(const fs::path& path) {
         std::ifstream in(path);
         std::vector<std::string> lines;
@@ -53,6 +48,7 @@ protected:
     fs::path _root;
     FakeClock _clock{DateTime(2026, 12, 23, 14, 4, 3)};
     std::vector<std::string> DebugLines;
+    velmora::testing::ProcessState _processState;  // last: it goes first, while the clock and lines are here
 };
 
 TEST_F(AnalyticsTest, EveryFormReachesBothServicesWithExactlyItsParameters) {

@@ -293,6 +293,25 @@ TEST_F(GameServicesScreensTest, BestScoresFollowTheNotationAndDatesTheLanguage) 
     NumberNotation::SetCurrent(Notation::Classic);
 }
 
+// "Play on another computer" is shown with a server only; where it stands on the settings page
+// no other button lies under it, so a tap on it reaches it.
+TEST_F(GameServicesScreensTest, TheLinkButtonSharesItsPlaceWithNoOtherButton) {
+    SceneObject* link = World->Find("LinkButton");
+    ASSERT_NE(link, nullptr);
+    const Bounds mine = link->GetComponent<Collider>()->WorldBounds();
+    int buttons = 0;
+    for (SceneObject* o : World->AllObjects(false)) {
+        const Collider* other = o->GetComponent<Collider>();
+        if (o == link || other == nullptr) continue;
+        const Bounds b = other->WorldBounds();
+        if (b.Max.x - b.Min.x > 400 || b.Max.y - b.Min.y > 400) continue;  // a page or a backdrop, not a button
+        ++buttons;
+        const bool overlap = b.Min.x < mine.Max.x && mine.Min.x < b.Max.x && b.Min.y < mine.Max.y && mine.Min.y < b.Max.y;
+        EXPECT_FALSE(overlap) << o->Name();
+    }
+    EXPECT_GT(buttons, 10);
+}
+
 // The settings card's second achievements entry only opens the screen: nothing is saved or
 // reported first, unlike the big achievements button beside it.
 TEST_F(GameServicesScreensTest, TheSecondAchievementsButtonOnlyOpensTheScreen) {

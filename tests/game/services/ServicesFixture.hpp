@@ -35,17 +35,9 @@ protected:
     }
 
     void TearDown() override {
-        World.reset();
-        Scene::SetCurrent(nullptr);
-        GamesServicesClient::Reset();
-        SetCurrentGameServices(nullptr);
-        Services.reset();
-        LocalGameServices::SetCloudDirOption("");
-        DataFolder::SetOverride("");
-        TimeHelper::SetTimeServers({"pool.ntp.org", "time.google.com"});
+        GameFixture::TearDown();  // the scene goes before the services it calls
         TimeHelper::SetTimeoutMilliseconds(8000);
         std::filesystem::remove_all(Root);
-        GameFixture::TearDown();
     }
 
     // A scene with nothing in it, for the client alone: the answers need a frame loop.

@@ -14,6 +14,7 @@
 #include "platform/DebugLog.hpp"
 #include "platform/storage/MemoryPreferences.hpp"
 #include "runtime/Culture.hpp"
+#include "tests/ProcessState.hpp"
 #include "tests/TempFolder.hpp"
 
 namespace velmora::testing {
@@ -32,18 +33,6 @@ protected:
         Profile::SetLoadErrorHandler([this](const std::string& key) { Comments.push_back(key); });
     }
 
-    void TearDown() override {
-        Profile::SetLoadErrorHandler(nullptr);
-        Profile::SetProfileData({});
-        DebugLog::SetSink(nullptr);
-        DebugLog::SetEcho(true);
-        GameLog::SetLogFileForTest("");
-        LogFolder.reset();
-        SetCurrentPreferences(nullptr);
-        SetCurrentClock(nullptr);
-        Culture::SetCurrent(Culture::Invariant());
-    }
-
     bool DebugLogHas(std::string_view part) const {
         for (const auto& line : DebugLines)
             if (line.find(part) != std::string::npos) return true;
@@ -56,6 +45,9 @@ protected:
     std::string LogPath;
     std::vector<std::string> DebugLines;
     std::vector<std::string> Comments;
+
+private:
+    ProcessState _processState;  // last: it goes first, while what the state points at is still here
 };
 
 }  // namespace velmora::testing

@@ -260,5 +260,45 @@ TEST_F(RemoteGameServicesTest, BoardsShowTheTopAndThePlayersPlaceWithNamesAsText
     EXPECT_EQ(Label::StripTags(PlainName("[ff0000]Red[-]")), PlainName("[ff0000]Red[-]"));
 }
 
+// Drawn, a board's rows go down one step apiece; the player's place, far below the top, stands
+// a gap apart from it, and its neighbours follow on at the same step.
+TEST_F(RemoteGameServicesTest, TheDrawnBoardSetsThePlayersPlaceApartFromTheTop) {
+    std::string top;
+    for (int rank = 1; rank <= 10; ++rank)
+        top += std::string(rank > 1 ? "," : "") + R"({"rank":)" + std::to_string(rank) + R"(,"player_id":"p","display_name":"P","score":)" +
+               std::to_string(1000 - rank) + R"(,"reached_at":1})";
+    Server.Set("/v1/players/me", Me);
+    Server.Set("/v1/leaderboards/forbes?top=10&around=1",
+               R"({"board":"forbes","top":[)" + top + R"(],"me":{"rank":40,"player_id":"c","display_name":"Me","score":17,"reached_at":1},
+                  "around":[{"rank":39,"player_id":"d","display_name":"Above","score":18,"reached_at":1},
+                            {"rank":40,"player_id":"c","display_name":"Me","score":17,"reached_at":1},
+                            {"rank":41,"player_id":"e","display_name":"Below","score":16,"reached_at":1}]})");
+    Start(Server.Url(""));
+    SetCurrentGameServices(Services.get());
+    GameServicesScreens& screens = World.CreateObject("Screens").AddComponent<GameServicesScreens>();
+    screens.Leaderboards = {"forbes"};
+    World.Frame(0);
+    Services->SetConsole({}, {{"forbes", "%forbes%"}});
+    ASSERT_TRUE(SignIn());
+    Services->ShowLeaderboardUI();
+    Settle();
+    World.Frame(0);
+    // The height of the rank column's label that reads `rank`.
+    auto rowAt = [&](const std::string& rank) -> float {
+        for (SceneObject* o : World.AllObjects(false))
+            if (auto* label = o->GetComponent<Label>(); label && !o->IsDestroyed() && label->Text == rank && o->WorldPosition().x < -100)
+                return o->WorldPosition().y;
+        ADD_FAILURE() << "no row " << rank;
+        return 0;
+    };
+    const float step = rowAt("1") - rowAt("2");
+    EXPECT_GT(step, 0);
+    EXPECT_FLOAT_EQ(rowAt("9") - rowAt("10"), step);
+    EXPECT_GT(rowAt("10") - rowAt("39"), step * 1.4f);
+    EXPECT_FLOAT_EQ(rowAt("39") - rowAt("40"), step);
+    EXPECT_FLOAT_EQ(rowAt("40") - rowAt("41"), step);
+    SetCurrentGameServices(nullptr);
+}
+
 }  // namespace
 }  // namespace velmora
