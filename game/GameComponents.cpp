@@ -18,6 +18,7 @@
 #include "platform/ads/AdScreen.hpp"
 #include "game/engine/ActionButton.hpp"
 #include "game/engine/AwayReport.hpp"
+#include "game/engine/ReplaceQuestion.hpp"
 #include "game/engine/BuyButton.hpp"
 #include "game/engine/BuyLuxoryButton.hpp"
 #include "game/engine/ChristmasTree.hpp"
@@ -69,6 +70,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<TouchSlider>("TouchSlider");
     registry.Register<ChristmasTree>("ChristmasTree");
     registry.Register<AwayReport>("AwayReport");
+    registry.Register<ReplaceQuestion>("ReplaceQuestion");
     // Widgets and sound.
     registry.Register<GameButton>("GameButton");
     registry.Register<TweenPanel>("TweenPanel");

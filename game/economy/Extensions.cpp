@@ -1,5 +1,6 @@
 #include "game/economy/Extensions.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +22,16 @@ constexpr std::pair<std::string_view, std::string_view> ColourNames[] = {
 };
 
 }  // namespace
+
+std::string Extensions::Duration(int64_t seconds) {
+    seconds = std::max<int64_t>(seconds, 0);
+    const int64_t days = seconds / 86400, hours = seconds % 86400 / 3600, minutes = seconds % 3600 / 60;
+    auto unit = [](const char* key, int64_t n) { return Format(Localize(key), {n}); };
+    std::string text;
+    if (days > 0) text = unit("%DurationDays%", days) + " ";
+    if (days > 0 || hours > 0) text += unit("%DurationHours%", hours) + " ";
+    return text + unit("%DurationMinutes%", minutes);
+}
 
 std::string Extensions::ToPriceLong(Decimal price) {
     if (const Notation notation = NumberNotation::Current(); notation != Notation::Classic) return NumberNotation::Long(price, notation);

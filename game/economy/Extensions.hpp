@@ -22,6 +22,9 @@ public:
     // "{0,2:N0}" under the current culture, every "," turned into "." and spaces removed:
     // 1234567.5 -> "1.234.568".
     static std::string ToPriceLong(Decimal price);
+    // A span of whole seconds in days, hours and minutes of the current language ("3 d 5 h
+    // 7 min"): the larger units only when they are not zero; negative spans show as 0 min.
+    static std::string Duration(int64_t seconds);
     // Whole units, halves to even; not limited to the 64-bit range.
     static Decimal RoundToLong(Decimal value);
     // Nearest whole number, halves to even, clamped to the 64-bit range; NaN gives 0.

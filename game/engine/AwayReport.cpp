@@ -30,6 +30,13 @@ void Write(Label* label, const std::string& text, const FormatArgs& args = {}) {
     if (label != nullptr) Extensions::SetLocalizedText(*label, text, args);
 }
 
+// Red when the value rose, green when it fell, plain when it stayed.
+void Paint(Label* label, int64_t before, int64_t after) {
+    if (label == nullptr) return;
+    const char* hex = after > before ? AwayReport::WorseTint : after < before ? AwayReport::BetterTint : AwayReport::SameTint;
+    label->Tint = Color::FromHex(hex).value_or(Color{});
+}
+
 }  // namespace
 
 AwayFigures AwayFigures::Begin() {
@@ -57,15 +64,31 @@ void AwayFigures::Finish() {
     Kickbacks = Engine::SafeSum(Profile::Get(Data::Откачено), -KickbacksBefore);
     InflationAfter = Whole(Data::Инфляция);
     CorruptionAfter = Whole(Data::Коррупция);
+    MoneyCapped = Profile::Get(Data::Деньги) == Decimal::MaxValue;
 }
 
 void AwayReport::Report(const AwayFigures& f) {
     if (f.Seconds() <= MinimumSeconds) return;
-    Write(Away, "%AwayFor% {0}", {Engine::FormatTimer(Decimal(f.Seconds()))});
-    Write(Kickbacks, "%AwayKickbacks% {0} %Рублей%", {Extensions::ToPriceLong(f.Kickbacks)});
+    _last = f;
+    Fill(f);
+    if (Panel != nullptr) Panel->SetActive(true);
+}
+
+void AwayReport::Refresh() {
+    if (_last) Fill(*_last);
+}
+
+void AwayReport::Fill(const AwayFigures& f) {
+    Write(Away, "%AwayFor% {0}", {Extensions::Duration(f.Seconds())});
+    // At the largest balance the kickbacks had nowhere to go: the line says so.
+    Write(Kickbacks, f.MoneyCapped ? "%AwayKickbacks% {0} %Рублей%\n%AwayAtCap%" : "%AwayKickbacks% {0} %Рублей%",
+          {Extensions::ToPriceLong(f.Kickbacks)});
     auto percent = [](int64_t points) { return std::to_string(points) + "%"; };
     Write(Inflation, "%AwayInflation% {0} → {1}", {percent(f.InflationBefore), percent(f.InflationAfter)});
     Write(Corruption, "%AwayCorruption% {0} → {1}", {percent(f.CorruptionBefore), percent(f.CorruptionAfter)});
+    // Both hurt the player as they rise: a fall is good news.
+    Paint(Inflation, f.InflationBefore, f.InflationAfter);
+    Paint(Corruption, f.CorruptionBefore, f.CorruptionAfter);
     std::string ended, ready;
     auto add = [](std::string& list, bool yes, const char* key) {
         if (!yes) return;
@@ -80,7 +103,6 @@ void AwayReport::Report(const AwayFigures& f) {
     add(ready, f.ForexReady, "%AwayForex%");
     Write(Ended, ended.empty() ? std::string() : "%AwayEnded% " + ended);
     Write(Ready, ready.empty() ? std::string() : "%AwayReady% " + ready);
-    if (Panel != nullptr) Panel->SetActive(true);
 }
 
 void AwayReport::Close() {

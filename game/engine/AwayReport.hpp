@@ -4,6 +4,7 @@
 // kickbacks paid meanwhile, inflation and corruption before and after, the boost, mask or party
 // that ran out and what became ready (the racket, a bribe to collect, the next forex step).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/engine/Script.hpp"
@@ -25,6 +26,7 @@ struct AwayFigures {
     int64_t CorruptionBefore = 0, CorruptionAfter = 0;
     bool BoostEnded = false, MaskEnded = false, PartyEnded = false;
     bool RacketReady = false, BribeReady = false, ForexReady = false;
+    bool MoneyCapped = false;  // the balance is at the largest decimal after the step
 
     // Read before the offline step, from the profile as loaded.
     static AwayFigures Begin();
@@ -37,6 +39,10 @@ class AwayReport : public Script {
 public:
     // An absence of more than this many seconds is reported.
     static constexpr int MinimumSeconds = 60;
+    // The tints of a figure that rose (worse), fell (better) or stayed.
+    static constexpr const char* WorseTint = "f08080";
+    static constexpr const char* BetterTint = "7ad69a";
+    static constexpr const char* SameTint = "dce2ea";
 
     SceneObject* Panel = nullptr;  // shown by Report, hidden by Close
     Label* Away = nullptr;
@@ -50,9 +56,15 @@ public:
     void Report(const AwayFigures& figures);
     // The close button.
     void Close();
+    // The labels again from the last report, in the current language and notation.
+    void Refresh();
 
     static void Describe(FieldTable<AwayReport>& f);
     static void BindMethods(MethodTable<AwayReport>& m);
+
+private:
+    void Fill(const AwayFigures& figures);
+    std::optional<AwayFigures> _last;
 };
 
 }  // namespace velmora

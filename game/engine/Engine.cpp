@@ -3,9 +3,12 @@
 #include "game/engine/Engine.hpp"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <limits>
 
+#include "game/economy/Extensions.hpp"
+#include "game/economy/Notation.hpp"
 #include "game/engine/AwayReport.hpp"
 #include "game/engine/TaskScheduler.hpp"
 #include "game/services/GameLog.hpp"
@@ -18,6 +21,7 @@
 #include "platform/widgets/Panel.hpp"
 #include "platform/Preferences.hpp"
 #include "platform/scene/Scene.hpp"
+#include "platform/services/GameServicesScreens.hpp"
 #include "platform/SystemServices.hpp"
 #include "platform/widgets/TweenAlpha.hpp"
 
@@ -46,6 +50,13 @@ Engine::~Engine() { CloudStop(); }
 
 void Engine::Awake() {
     DetectLanguage();
+    // Before the first amount is written: the tiles and the away report are filled below.
+    NumberNotation::Load();
+    // The boards' best scores in the player's notation; levels are plain numbers.
+    SetScoreText([levels = std::array{LeaderbordLevel, LeaderbordLevelVip}](const std::string& board, int64_t score) {
+        if (std::find(levels.begin(), levels.end(), board) != levels.end()) return std::to_string(score);
+        return Extensions::ToPriceLong(Decimal(score));
+    });
     Load();
     InitializeBuyButtons(false);
     Scene& scene = GetScene();

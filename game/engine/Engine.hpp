@@ -31,6 +31,7 @@ class ActionButton;
 class Anchor;
 class AudioPlayer;
 class AwayReport;
+class ReplaceQuestion;
 class BuyButton;
 class Camera;
 class ChristmasTree;
@@ -102,6 +103,7 @@ public:
     // Captcha.
     TweenPanel* CaptchaPanel = nullptr;
     Label* CaptchaResult = nullptr;
+    Label* CaptchaQuestion = nullptr;  // the sum asked for, on the panel itself
     // Timed rewards (video).
     GameButton* VideoAdsButton = nullptr;
     Sprite* VideoAdsProgress = nullptr;
@@ -139,6 +141,7 @@ public:
     float AutosaveSeconds = 30;
     // The away report's panel, shown by Load after an absence of more than a minute.
     velmora::AwayReport* AwayReport = nullptr;
+    velmora::ReplaceQuestion* ReplaceQuestion = nullptr;  // asks before a save replaces the progress
 
     // ---- Constants ----
 
@@ -474,6 +477,8 @@ public:
     void CloudStop();
     // The save button: the profile into the slot "VL", unless an operation is running.
     void CloudSave();
+    // A slot's bytes replace the profile (after the player's yes), as the cloud load does.
+    void ApplyCloudLoad(const std::vector<uint8_t>& bytes);
     // The load button: the player picks a slot; at most one load from the cloud a day.
     void CloudLoad();
 
@@ -548,11 +553,14 @@ public:
     void ExportSave();
     // The import button: the clipboard's text through ImportText.
     void ImportSave();
-    // A whole, good save text (blanks around it allowed) replaces the profile: the replaced one
-    // is kept as a backup, the game refreshed as after a cloud load, then saved. Anything else
-    // changes nothing and the comment line says why; a stopped game imports nothing. True when
-    // imported.
+    // A whole, good save text (blanks around it allowed) replaces the profile once the player
+    // says yes to the ReplaceQuestion (at once without one): the replaced one is kept as a
+    // backup, the game refreshed as after a cloud load, then saved. Anything else changes
+    // nothing and the comment line says why; a stopped game imports nothing. True when the
+    // text is good (and the question asked).
     bool ImportText(std::string_view text);
+    // The replacement itself, for a text ImportText checked.
+    void ApplyImport(const std::string& trimmed);
     // "velmora-save-2026-06-01.txt" for today's local date.
     static std::string ExportFileName();
     // A save text as files and clipboards hand it over, without the blanks around it.
@@ -566,6 +574,7 @@ private:
 
     // Captcha.
     std::array<int, 2> _captcha{0, 0};  // the last two digits pressed, older first
+    int _captchaDigits = 0;              // digits pressed since the entry was last empty, at most 2
     int _captchaTarget = 0;
     std::string _captchaKey;  // the preferences key of the captcha count
     // Status display.

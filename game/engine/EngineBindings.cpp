@@ -6,6 +6,7 @@
 
 #include "game/engine/ActionButton.hpp"
 #include "game/engine/AwayReport.hpp"
+#include "game/engine/ReplaceQuestion.hpp"
 #include "game/engine/ChristmasTree.hpp"
 #include "game/engine/TaskScheduler.hpp"
 #include "game/shop/GameShop.hpp"
@@ -47,6 +48,7 @@ void Engine::Describe(FieldTable<Engine>& f) {
     f.Field("SupportAddress", &Engine::SupportAddress);
     f.Field("AutosaveSeconds", &Engine::AutosaveSeconds);
     f.Field("AwayReport", &Engine::AwayReport);
+    f.Field("ReplaceQuestion", &Engine::ReplaceQuestion);
     // Status display.
     f.Field("Balance", &Engine::Balance);
     f.Field("Level", &Engine::Level);
@@ -92,6 +94,7 @@ void Engine::Describe(FieldTable<Engine>& f) {
     // Captcha.
     f.Field("CaptchaPanel", &Engine::CaptchaPanel);
     f.Field("CaptchaResult", &Engine::CaptchaResult);
+    f.Field("CaptchaQuestion", &Engine::CaptchaQuestion);
     // Timed rewards.
     f.Field("VideoAdsButton", &Engine::VideoAdsButton);
     f.Field("VideoAdsProgress", &Engine::VideoAdsProgress);

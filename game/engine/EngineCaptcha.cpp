@@ -44,10 +44,14 @@ void Engine::ShowCaptcha() {
     const int a = CRandom::GetRandom(CaptchaAddendMin, CaptchaAddendMax);
     const int b = CRandom::GetRandom(CaptchaAddendMin, CaptchaAddendMax);
     _captchaTarget = a + b;
+    // Each question starts from an empty entry: no digit of the last one shows again.
+    _captcha = {0, 0};
+    _captchaDigits = 0;
     if (CaptchaResult != nullptr) {
         Extensions::SetText(*CaptchaResult, "?");
         CaptchaResult->Tint = CaptchaGrey();
     }
+    if (CaptchaQuestion != nullptr) Extensions::SetText(*CaptchaQuestion, Format("{0} + {1} = ?", {a, b}));
     ShowComment("%CaptchaMessage%", {a, b});
     // Asked again once the panel has slid in, over whatever the last tap said meanwhile.
     const float slide = CaptchaPanel != nullptr ? CaptchaPanel->DefaultTimeout : 0;
@@ -67,14 +71,17 @@ void Engine::Captcha9() { CaptchaPress(9); }
 
 void Engine::CaptchaPress(int number) {
     _captcha = {_captcha[1], number};
+    _captchaDigits = std::min(_captchaDigits + 1, 2);
     if (CaptchaResult == nullptr) return;
-    const std::string entry = Format("{0}{1}", {_captcha[0], _captcha[1]});
+    // The digits pressed, the last two at most: one digit shows alone.
+    const std::string entry = _captchaDigits == 1 ? std::to_string(number) : Format("{0}{1}", {_captcha[0], _captcha[1]});
     Extensions::SetText(*CaptchaResult, entry);
     CaptchaResult->Tint = entry == std::to_string(_captchaTarget) ? CaptchaGreen() : CaptchaGrey();
 }
 
 void Engine::CaptchaErase() {
     _captcha = {0, 0};
+    _captchaDigits = 0;
     if (CaptchaResult == nullptr) return;
     Extensions::SetText(*CaptchaResult, "?");
     CaptchaResult->Tint = CaptchaGrey();

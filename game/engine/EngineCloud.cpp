@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/services/GamesServicesClient.hpp"
+#include "game/engine/ReplaceQuestion.hpp"
 #include "game/state/Profile.hpp"
 #include "game/state/TimeHelper.hpp"
 #include "platform/DebugLog.hpp"
@@ -38,20 +39,20 @@ void Engine::CloudStart() {
     if (LoadGame != nullptr) LoadGame->SetActive(true);
     _cloudHandlers = {
         GamesServicesClient::GameSaved.Add([this] { ShowComment("%GameSaved%"); }),
-        GamesServicesClient::GameLoaded.Add([this](const SavedGameMetadata&, const std::vector<uint8_t>& bytes) {
-            // The profile a load replaces is kept as a backup, as an import keeps it.
-            const std::string replaced = Profile::EncodeProfile();
+        GamesServicesClient::GameLoaded.Add([this](const SavedGameMetadata& meta, const std::vector<uint8_t>& bytes) {
+            Profile::Store incoming;
             try {
-                Profile::Load(bytes);
+                incoming = Profile::DecodeStrict(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             } catch (const std::exception& e) {
                 // The local profile stays as it was; the player is told nothing.
                 DebugLog::Error(std::string("Cloud load: the slot does not hold a profile: ") + e.what());
                 return;
             }
-            Profile::KeepBackup(replaced);
-            RefreshAfterLoad();
-            ShowComment("%GameLoaded%");
-            Profile::Set(Data::GameLoadTime, TimeHelper::TimeSecondsUtc());
+            // Nothing is replaced before the player has seen both and said yes.
+            auto replace = [this, bytes] { ApplyCloudLoad(bytes); };
+            if (ReplaceQuestion != nullptr)
+                ReplaceQuestion->Ask(incoming, std::move(replace), meta.TotalTimePlayed.Ticks() / TimeSpan::TicksPerSecond);
+            else replace();
         }),
         GamesServicesClient::Error.Add([this](const std::string& error) {
             std::string message = error;
@@ -69,6 +70,21 @@ void Engine::CloudStop() {
     GamesServicesClient::Error.Remove(_cloudHandlers[2]);
     GamesServicesClient::Cancelled.Remove(_cloudHandlers[3]);
     _cloudHandlers = {};
+}
+
+void Engine::ApplyCloudLoad(const std::vector<uint8_t>& bytes) {
+    // The profile a load replaces is kept as a backup, as an import keeps it.
+    const std::string replaced = Profile::EncodeProfile();
+    try {
+        Profile::Load(bytes);
+    } catch (const std::exception& e) {
+        DebugLog::Error(std::string("Cloud load: the slot does not hold a profile: ") + e.what());
+        return;
+    }
+    Profile::KeepBackup(replaced);
+    RefreshAfterLoad();
+    ShowComment("%GameLoaded%");
+    Profile::Set(Data::GameLoadTime, TimeHelper::TimeSecondsUtc());
 }
 
 void Engine::CloudSave() {

@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "game/engine/ReplaceQuestion.hpp"
 #include "game/shop/GameShop.hpp"
 #include "game/state/Profile.hpp"
 #include "game/ui/AudioPlayer.hpp"
@@ -104,19 +105,31 @@ bool Engine::ImportText(std::string_view text) {
         return false;
     }
     const std::string_view trimmed = TrimSaveText(text);
+    Profile::Store incoming;
     try {
-        Profile::DecodeStrict(trimmed);  // all of it checked before anything changes
+        incoming = Profile::DecodeStrict(trimmed);  // all of it checked before anything changes
     } catch (const std::exception& e) {
         DebugLog::Warning(std::string("Save not imported: ") + e.what());
         ShowComment("%ImportFailed%", {std::string(e.what())});
         return false;
+    }
+    // Nothing is replaced before the player has seen both and said yes.
+    auto replace = [this, copy = std::string(trimmed)] { ApplyImport(copy); };
+    if (ReplaceQuestion != nullptr) ReplaceQuestion->Ask(incoming, std::move(replace));
+    else replace();
+    return true;
+}
+
+void Engine::ApplyImport(const std::string& trimmed) {
+    if (!Enabled) {
+        DebugLog::Warning("Save not imported: the game is stopped and saves nothing");
+        return;
     }
     Profile::KeepBackup(Profile::EncodeProfile());
     Profile::Load(std::span(reinterpret_cast<const uint8_t*>(trimmed.data()), trimmed.size()));
     RefreshAfterLoad();
     ShowComment("%SaveImported%");
     Save();  // the import and the backup of what it replaced, in one transaction
-    return true;
 }
 
 void Engine::RefreshAfterLoad() {

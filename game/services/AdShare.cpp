@@ -23,6 +23,7 @@
 #include "platform/storage/SqlitePreferences.hpp"
 #include "platform/SystemServices.hpp"
 #include "platform/widgets/Texture.hpp"
+#include "platform/ads/AdScreen.hpp"
 #include "platform/net/WebClient.hpp"
 
 namespace velmora {
@@ -138,6 +139,8 @@ void AdShare::SetUpdateTime(DateTime value) {
 }
 
 void AdShare::Start() {
+    // The ad screens show the list's entries as house ads, as soon as it has some.
+    AdScreen::SetHouseAds(&AdShare::HouseAds);
     try {
         LoadData();
     } catch (const std::exception& e) {
@@ -295,6 +298,14 @@ void AdShare::OnIconLoad(const WebResponse& request) {
 }
 
 void AdShare::OpenLink(const std::string& link) { SystemServices::OpenUrl(link); }
+
+std::vector<AdScreen::HouseAd> AdShare::HouseAds() {
+    std::vector<AdScreen::HouseAd> ads;
+    for (const AdParams& entry : AdParamsList)
+        if (entry.Texture && entry.GooglePlay && SystemServices::IsAllowedUrl(*entry.GooglePlay))
+            ads.push_back({entry.Text.value_or(""), entry.Texture, *entry.GooglePlay});
+    return ads;
+}
 
 size_t AdShare::PendingRequests() const { return _web ? _web->Pending() : 0; }
 

@@ -16,6 +16,7 @@
 
 #include "game/engine/Script.hpp"
 #include "platform/Picture.hpp"
+#include "platform/ads/AdScreen.hpp"
 #include "runtime/DateTime.hpp"
 
 namespace velmora {
@@ -86,6 +87,9 @@ public:
     void OnIconLoad(const WebResponse& request);
     // A promotion button's release: opens the store link.
     void OpenLink(const std::string& link);
+    // The entries the ad screens show as house ads: those with an icon and a link the system
+    // may open.
+    static std::vector<AdScreen::HouseAd> HouseAds();
 
     // The entries of a list text, in order: an element that is not an object or holds a key
     // whose value is not a string is skipped with a log line, as is everything of a JSON value

@@ -1,8 +1,10 @@
 #include "game/ui/AudioPlayer.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
+#include "game/economy/Extensions.hpp"
 #include "game/engine/Engine.hpp"
 #include "game/engine/Finder.hpp"
 #include "game/engine/TaskScheduler.hpp"
@@ -15,7 +17,9 @@
 #include "platform/scene/MethodTable.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/scene/SceneObject.hpp"
+#include "platform/widgets/Label.hpp"
 #include "platform/widgets/Sprite.hpp"
+#include "runtime/Format.hpp"
 
 namespace velmora {
 
@@ -56,6 +60,25 @@ void AudioPlayer::Start() {
     _mute = Profile::Get(Data::Без_звука) == 1;
     UpdateMuteButton();
     if (HymnUnavailable != nullptr) HymnUnavailable->SetActive(Hymn != nullptr && !HymnPlayable());
+    ShowHymnStatus();
+}
+
+void AudioPlayer::Update() {
+    const bool playing = Hymn != nullptr && Hymn->IsPlaying();
+    const int64_t left = playing ? static_cast<int64_t>(std::ceil(std::max(0.0, _hymnEnd - GetScene().Time()))) : -1;
+    if (left != _shownLeft) ShowHymnStatus();
+}
+
+void AudioPlayer::ShowHymnStatus() {
+    const bool playing = Hymn != nullptr && Hymn->IsPlaying();
+    _shownLeft = playing ? static_cast<int64_t>(std::ceil(std::max(0.0, _hymnEnd - GetScene().Time()))) : -1;
+    if (HymnStatus == nullptr) return;
+    const bool unavailable = HymnUnavailable != nullptr && HymnUnavailable->ActiveSelf();
+    if (unavailable) Extensions::SetText(*HymnStatus, "");
+    else if (!playing) Extensions::SetLocalizedText(*HymnStatus, "%HymnIdle%");
+    else
+        Extensions::SetLocalizedText(*HymnStatus, "%HymnPlaying%",
+                                     {Format("{0}:{1:D2}", {_shownLeft / 60, _shownLeft % 60})});
 }
 
 bool AudioPlayer::HymnPlayable() const {
@@ -101,6 +124,7 @@ void AudioPlayer::PlayHymn() {
     if (Hymn->IsPlaying()) {
         Hymn->Stop();
         _stoped = true;  // no later playback of this run pays
+        ShowHymnStatus();
         return;
     }
     if (!HymnPlayable()) {
@@ -108,9 +132,12 @@ void AudioPlayer::PlayHymn() {
         DebugLog::Warning("AudioPlayer: the hymn " + Hymn->Clip + " cannot be played and pays nothing");
         if (HymnUnavailable != nullptr) HymnUnavailable->SetActive(true);
         if (auto* engine = Finder::FindObjectOfType<Engine>()) engine->ShowComment("%HymnUnavailable%");
+        ShowHymnStatus();
         return;
     }
     Hymn->Play();
+    _hymnEnd = GetScene().Time() + Hymn->ClipLength();
+    ShowHymnStatus();
     auto* scheduler = Finder::FindObjectOfType<TaskScheduler>();
     if (scheduler == nullptr) {
         DebugLog::Warning("AudioPlayer: no task scheduler in the scene, the hymn pays nothing");
@@ -130,6 +157,7 @@ void AudioPlayer::Describe(FieldTable<AudioPlayer>& f) {
     f.Field("Hymn", &AudioPlayer::Hymn);
     f.Field("MuteButton", &AudioPlayer::MuteButton);
     f.Field("HymnUnavailable", &AudioPlayer::HymnUnavailable);
+    f.Field("HymnStatus", &AudioPlayer::HymnStatus);
 }
 
 void AudioPlayer::BindMethods(MethodTable<AudioPlayer>& m) {

@@ -16,6 +16,7 @@
 namespace velmora {
 
 class AudioSource;
+class Label;
 class Sprite;
 template <class T> class FieldTable;
 template <class T> class MethodTable;
@@ -32,6 +33,9 @@ public:
     Sprite* MuteButton = nullptr;
     // Shown by the hymn button when the hymn cannot be played (a missing or damaged file).
     SceneObject* HymnUnavailable = nullptr;
+    // What the hymn button does: how to earn its reward, or while it plays the time left and
+    // that a second press stops it without one.
+    Label* HymnStatus = nullptr;
 
     AudioPlayer();
     ~AudioPlayer() override;
@@ -72,6 +76,10 @@ public:
     size_t EffectSources() const { return _sources.size(); }
 
     void Start() override;
+    // The hymn's status, once a second of its playback.
+    void Update() override;
+    // The status text again (at start, on each change and in the current language).
+    void ShowHymnStatus();
     static void Describe(FieldTable<AudioPlayer>& f);
     static void BindMethods(MethodTable<AudioPlayer>& m);
 
@@ -83,6 +91,8 @@ private:
 
     bool _mute = false;
     bool _stoped = false;
+    double _hymnEnd = 0;     // the scene's time at the end of the hymn playing
+    int64_t _shownLeft = -1;  // the seconds left last written, -1: the idle text
     std::list<EffectSource> _sources;
     // Lets delayed calls still queued in the scene see that this component is gone.
     std::shared_ptr<AudioPlayer*> _self;

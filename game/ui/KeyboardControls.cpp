@@ -40,6 +40,11 @@ bool KeyboardControls::Overlay(const std::string& name) {
         if (name == "Escape") Press(AwayClose);
         return true;
     }
+    // The question before progress is replaced: Escape keeps the progress.
+    if (ReplacePanel != nullptr && ReplacePanel->ActiveInHierarchy()) {
+        if (name == "Escape") Press(ReplaceNo);
+        return true;
+    }
     return GetScene().GetInput().HeldByOverlay();
 }
 
@@ -105,6 +110,8 @@ void KeyboardControls::Describe(FieldTable<KeyboardControls>& f) {
     f.Field("AdClose", &KeyboardControls::AdClose);
     f.Field("AwayPanel", &KeyboardControls::AwayPanel);
     f.Field("AwayClose", &KeyboardControls::AwayClose);
+    f.Field("ReplacePanel", &KeyboardControls::ReplacePanel);
+    f.Field("ReplaceNo", &KeyboardControls::ReplaceNo);
 }
 
 }  // namespace velmora

@@ -9,9 +9,9 @@
 //   0 … 9, Backspace   on the captcha: its digit keys; Backspace clears the entry
 //   Escape             asks first (QuitQuestion); Escape or Return then is the back key of the
 //                      rules, any other key or a touch leaves the question
-// A screen over the game holds the keys: while the full-screen ad or the away report is up,
-// Escape presses its close button (the ad's only while it shows one) and no other key reaches
-// the game; the game services' screens answer Escape
+// A screen over the game holds the keys: while the full-screen ad, the away report or the
+// question before progress is replaced is up, Escape presses its close (or no) button (the
+// ad's only while it shows one) and no other key reaches the game; the game services' screens answer Escape
 // themselves and hold the rest (Input::HeldByOverlay).
 #include <string>
 #include <vector>
@@ -41,6 +41,8 @@ public:
     GameButton* AdClose = nullptr;
     SceneObject* AwayPanel = nullptr;
     GameButton* AwayClose = nullptr;
+    SceneObject* ReplacePanel = nullptr;  // the question before a save replaces the progress
+    GameButton* ReplaceNo = nullptr;
 
     void Key(const std::string& name);
     bool Asking() const;

@@ -2,8 +2,12 @@
 
 #include "game/economy/Extensions.hpp"
 #include "game/economy/Notation.hpp"
+#include "game/engine/AwayReport.hpp"
 #include "game/engine/BuyButton.hpp"
 #include "game/engine/Engine.hpp"
+#include "game/shop/GameShop.hpp"
+#include "game/ui/AudioPlayer.hpp"
+#include "game/ui/SettingsPanel.hpp"
 #include "platform/scene/FieldTable.hpp"
 #include "platform/widgets/Label.hpp"
 #include "platform/scene/MethodTable.hpp"
@@ -12,7 +16,12 @@
 
 namespace velmora {
 
-void SettingsControls::Awake() { NumberNotation::Load(); }
+void SettingsControls::Awake() {
+    NumberNotation::Load();
+    // A caption of a button is one line: it shrinks to fit rather than wrap.
+    for (Label* caption : {LanguageText, NotationText})
+        if (caption != nullptr) caption->MaxLines = 1;
+}
 
 void SettingsControls::Start() { Show(); }
 
@@ -54,12 +63,19 @@ void SettingsControls::Refresh() {
     Scene& scene = GetScene();
     for (Label* label : scene.FindObjectsOfType<Label>(true)) label->Localize();
     if (Engine != nullptr) {
-        // The projects' texts are written once per count; forgotten, they are written again.
+        // The projects' texts are written once per count, from prices kept with their texts;
+        // made anew and forgotten, they are written again.
+        Engine::UpdateCachedIncomes();
         Engine->InitializeBuyButtons(false);
         for (BuyButton* button : scene.FindObjectsOfType<BuyButton>(true)) Engine::ForgetBuyButton(button);
         Engine->UpdateState();
         Engine->ShowHint();
     }
+    // Texts the components write themselves, from what they last showed.
+    for (GameShop* shop : scene.FindObjectsOfType<GameShop>(true)) shop->UpdateView();
+    for (AwayReport* report : scene.FindObjectsOfType<AwayReport>(true)) report->Refresh();
+    for (AudioPlayer* player : scene.FindObjectsOfType<AudioPlayer>(true)) player->ShowHymnStatus();
+    for (SettingsPanel* panel : scene.FindObjectsOfType<SettingsPanel>(true)) panel->Show();
     Show();
 }
 

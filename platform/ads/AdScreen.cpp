@@ -3,14 +3,57 @@
 #include <cmath>
 #include <string>
 
+#include "platform/Localization.hpp"
+#include "platform/Picture.hpp"
+#include "platform/SystemServices.hpp"
 #include "platform/scene/FieldTable.hpp"
+#include "platform/scene/SceneObject.hpp"
 #include "platform/widgets/Label.hpp"
+#include "platform/widgets/Texture.hpp"
+#include "runtime/Format.hpp"
 #include "platform/scene/MethodTable.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/ads/AdDisplay.hpp"
 #include "platform/ads/SdkThread.hpp"
 
 namespace velmora {
+
+namespace {
+
+std::function<std::vector<AdScreen::HouseAd>()> g_houseAds;
+size_t g_nextHouseAd = 0;
+
+std::string T(std::string_view key) { return CurrentLocalization().Get(key); }
+
+}  // namespace
+
+void AdScreen::SetHouseAds(std::function<std::vector<HouseAd>()> source) { g_houseAds = std::move(source); }
+
+std::optional<AdScreen::HouseAd> AdScreen::NextHouseAd() {
+    if (!g_houseAds) return std::nullopt;
+    std::vector<HouseAd> ads = g_houseAds();
+    if (ads.empty()) return std::nullopt;
+    return ads[g_nextHouseAd++ % ads.size()];
+}
+
+void AdScreen::Put(const std::optional<HouseAd>& ad, Label* text, Texture* icon, SceneObject* own) {
+    const bool house = ad && ad->Icon;
+    if (icon != nullptr) {
+        if (house) icon->SetPicture(*ad->Icon);
+        if (icon->Object().ActiveSelf() != house) icon->Object().SetActive(house);
+    }
+    if (own != nullptr && own->ActiveSelf() == house) own->SetActive(!house);
+    // The own card's line follows the language; an entry's text is the list's own.
+    if (text != nullptr) Show(*text, ad ? ad->Text : T("%HouseAdOwn%"));
+}
+
+void AdScreen::OpenHouseAd() {
+    if (AdDisplay::Instance().Showing() && _screenAd) SystemServices::OpenUrl(_screenAd->Link);
+}
+
+void AdScreen::OpenBannerAd() {
+    if (!_banner.empty() && _bannerAd) SystemServices::OpenUrl(_bannerAd->Link);
+}
 
 void AdScreen::Awake() { SdkThread::AdvanceClock(GetScene().Time()); }
 
@@ -30,19 +73,36 @@ void AdScreen::Close() {
 void AdScreen::Refresh() {
     const AdDisplay& d = AdDisplay::Instance();
     if (Screen != nullptr && Screen->ActiveSelf() != d.Showing()) Screen->SetActive(d.Showing());
+    // Each full-screen ad takes the next house ad as it comes up.
+    if (d.Showing() && !_screenShown) {
+        _screenAd = NextHouseAd();
+        Put(_screenAd, nullptr, Icon, OwnPicture);
+    }
+    _screenShown = d.Showing();
     if (d.Showing()) {
+        if (Heading != nullptr) Show(*Heading, T("%AdHeading%"));
         if (Title != nullptr) Show(*Title, d.Network());
-        if (Countdown != nullptr) Show(*Countdown, d.Ended() ? std::string() : std::to_string(static_cast<int>(std::ceil(d.SecondsLeft() - 1e-6))));
+        Put(_screenAd, Text, nullptr, nullptr);
+        const int left = static_cast<int>(std::ceil(d.SecondsLeft() - 1e-6));
+        if (Countdown != nullptr)
+            Show(*Countdown, d.Ended() ? std::string() : Format(T(d.Rewarded() ? "%AdRewardIn%" : "%AdCloseIn%"), {left}));
         if (CloseButton != nullptr && CloseButton->ActiveSelf() != d.Closable()) CloseButton->SetActive(d.Closable());
     }
     // The count first: a change after it is seen in the next frame.
     if (const uint64_t changes = d.BannerChanges(); changes != _bannerSeen) {
         _bannerSeen = changes;
-        _banner = d.BannerNetwork();
+        const std::string network = d.BannerNetwork();
+        // A banner that comes up (or moves to another network) takes the next house ad.
+        if (network != _banner && !network.empty()) {
+            _bannerAd = NextHouseAd();
+            Put(_bannerAd, nullptr, BannerIcon, BannerOwnPicture);
+        }
+        _banner = network;
     }
     const std::string& banner = _banner;
     if (Banner != nullptr && Banner->ActiveSelf() != !banner.empty()) Banner->SetActive(!banner.empty());
     if (BannerTitle != nullptr && !banner.empty()) Show(*BannerTitle, banner);
+    if (!banner.empty()) Put(_bannerAd, BannerText, nullptr, nullptr);
 }
 
 void AdScreen::Show(Label& label, const std::string& text) {
@@ -52,13 +112,24 @@ void AdScreen::Show(Label& label, const std::string& text) {
 
 void AdScreen::Describe(FieldTable<AdScreen>& f) {
     f.Field("Screen", &AdScreen::Screen);
+    f.Field("Heading", &AdScreen::Heading);
     f.Field("Title", &AdScreen::Title);
+    f.Field("Text", &AdScreen::Text);
+    f.Field("Icon", &AdScreen::Icon);
+    f.Field("OwnPicture", &AdScreen::OwnPicture);
     f.Field("Countdown", &AdScreen::Countdown);
     f.Field("CloseButton", &AdScreen::CloseButton);
     f.Field("Banner", &AdScreen::Banner);
     f.Field("BannerTitle", &AdScreen::BannerTitle);
+    f.Field("BannerText", &AdScreen::BannerText);
+    f.Field("BannerIcon", &AdScreen::BannerIcon);
+    f.Field("BannerOwnPicture", &AdScreen::BannerOwnPicture);
 }
 
-void AdScreen::BindMethods(MethodTable<AdScreen>& m) { m.Bind("Close", &AdScreen::Close); }
+void AdScreen::BindMethods(MethodTable<AdScreen>& m) {
+    m.Bind("Close", &AdScreen::Close);
+    m.Bind("OpenHouseAd", &AdScreen::OpenHouseAd);
+    m.Bind("OpenBannerAd", &AdScreen::OpenBannerAd);
+}
 
 }  // namespace velmora

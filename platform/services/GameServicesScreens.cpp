@@ -64,7 +64,13 @@ RemoteGameServices* Remote() { return dynamic_cast<RemoteGameServices*>(&Current
 
 std::string NameOrPlaceholder(const std::string& name) { return name.empty() ? T("%NoPlayerName%") : OneField(name); }
 
+ScoreText g_scoreText;
+
+std::string Score(const std::string& board, int64_t score) { return g_scoreText ? g_scoreText(board, score) : std::to_string(score); }
+
 }  // namespace
+
+void SetScoreText(ScoreText text) { g_scoreText = std::move(text); }
 
 // A word joiner after each bracket: the text reads and draws the same, but no bracket opens a
 // colour tag any more.
@@ -103,13 +109,13 @@ std::vector<std::string> DescribeScreen(const ServicesScreens& services) {
         lines.push_back("screen\tleaderboards\t" + T("%LeaderboardsTitle%"));
         for (const auto& row : services.LeaderboardRows()) {
             lines.push_back("leaderboard\t" + T(row.Info.Name) + "\t" +
-                            (row.Best ? std::to_string(*row.Best) + "\t" + LocalDate(row.Reached) : T("%NoScore%") + "\t"));
+                            (row.Best ? Score(row.Info.Id, *row.Best) + "\t" + LocalDate(row.Reached) : T("%NoScore%") + "\t"));
             if (!row.Ranked) continue;
             if (!row.Failure.empty()) lines.push_back("note\t" + T(row.Failure));
             else if (row.Top.empty()) lines.push_back("note\t" + T("%BoardEmpty%"));
             auto add = [&](const ServicesScreens::RankRow& r, const char* kind) {
                 lines.push_back(std::string(r.Me ? "me" : kind) + "\t" + std::to_string(r.Rank) + "\t" + NameOrPlaceholder(r.Name) +
-                                "\t" + std::to_string(r.Score));
+                                "\t" + Score(row.Info.Id, r.Score));
             };
             for (const auto& r : row.Top) add(r, "top");
             // The player's neighbourhood, unless the top already shows it.
@@ -308,7 +314,9 @@ void GameServicesScreens::Rebuild(ServicesScreens& services) {
             SceneObject& pick = AddButton(root, row[3], -55, y + 12, 390, 44, [index] {
                 if (ServicesScreens* s = Screens()) s->PickSlot(index);
             });
-            AddLabel(pick, row[4] + "   " + row[5], 0, -36, 390, 26, 18, "c8d0dc");
+            // The played time and the date, each told by name.
+            AddLabel(pick, T("%PickerPlayed%") + " " + row[4] + "   " + T("%PickerSaved%") + " " + row[5], 0, -36, 390, 26, 18,
+                     "c8d0dc");
             if (!services.PickerAllowsDelete()) continue;
             if (_confirm == static_cast<int>(index)) {
                 AddButton(root, T("%DeleteYes%"), 200, y + 12, 100, 40, [this, index] {

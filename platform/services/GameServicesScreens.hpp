@@ -6,6 +6,7 @@
 // The component also holds the service console's tables: the achievement and leaderboard
 // identifiers, each shown with the texts of the keys "%<id>%" (its name) and "%<id>_line%"
 // (what earns an achievement).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,11 @@ class ServicesScreens;
 std::vector<std::string> DescribeScreen(const ServicesScreens& services);
 // A player's name for a label: shown as it is, never read as a colour tag.
 std::string PlainName(std::string_view name);
+
+// How a board's best score is written: the game gives its own number texts (its notation);
+// plain digits until it does. An empty function goes back to the digits.
+using ScoreText = std::function<std::string(const std::string& board, int64_t score)>;
+void SetScoreText(ScoreText text);
 
 class GameServicesScreens : public Component {
 public:

@@ -64,6 +64,7 @@ TEST_F(CloudMachinesTest, SaveOnOneMachineLoadOnAnother) {
                   "services list\n"
                   "services pick 0\n"
                   "advance 0.3\n"
+                  "call ReplaceQuestion.Yes\n"  // the question before the slot replaces the progress
                   "label Engine.Comment\n"
                   "profile Деньги\n"
                   "profile Кликер\n"
@@ -97,10 +98,10 @@ TEST_F(CloudMachinesTest, SaveOnTopOfAnOlderProfileIsTheOneLoaded) {
         "--clock 2026-06-01T12:00:00Z " + Cloud());
     EXPECT_EQ(Run("work",
                   "advance 0.1\nset Деньги 2222\ncall Engine.CloudSave\nadvance 0.3\ncall Engine.CloudLoad\nadvance 0.2\n"
-                  "services pick 0\nadvance 0.3\nprofile Деньги\n",
+                  "services pick 0\nadvance 0.3\ncall ReplaceQuestion.Yes\nprofile Деньги\n",
                   "--clock 2026-06-02T12:00:00Z " + Cloud()),
               "Деньги\t2222\n");
-    EXPECT_EQ(Run("home", "call Engine.CloudLoad\nadvance 0.2\nservices pick 0\nadvance 0.3\nprofile Деньги\n",
+    EXPECT_EQ(Run("home", "call Engine.CloudLoad\nadvance 0.2\nservices pick 0\nadvance 0.3\ncall ReplaceQuestion.Yes\nprofile Деньги\n",
                   "--clock 2026-06-03T12:00:00Z " + Cloud()),
               "Деньги\t2222\n");
 }
@@ -118,7 +119,7 @@ TEST_F(CloudMachinesTest, LongestPlayedCopyWinsBetweenDivergedSaves) {
             fs::copy_file(entry.path(), Root / "synced" / "VL" / entry.path().filename());
     EXPECT_EQ(std::distance(fs::directory_iterator(Root / "synced" / "VL"), fs::directory_iterator()), 2);
     EXPECT_EQ(Run("work",
-                  "call Engine.CloudLoad\nadvance 0.2\nservices pick 0\nadvance 0.3\nprofile Деньги\n",
+                  "call Engine.CloudLoad\nadvance 0.2\nservices pick 0\nadvance 0.3\ncall ReplaceQuestion.Yes\nprofile Деньги\n",
                   "--clock 2026-06-03T01:00:00Z " + Cloud()),
               "Деньги\t111\n");
 }

@@ -13,8 +13,10 @@
 
 #include "game/engine/Engine.hpp"
 #include "game/state/TimeHelper.hpp"
+#include "platform/ads/AdDisplay.hpp"
 #include "platform/sdl/SdlPicture.hpp"
 #include "platform/sdl/SdlRenderer.hpp"
+#include "platform/widgets/Label.hpp"
 #include "platform/widgets/Widget.hpp"
 #include "tests/game/GameFixture.hpp"
 
@@ -165,7 +167,7 @@ protected:
             if (static_cast<int>(i) != page) pages[i]->SetActive(!hide);
     }
 
-private:
+protected:
     SDL_Surface* _surface = nullptr;
     SDL_Renderer* _software = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
@@ -201,6 +203,48 @@ TEST_F(PictureTest, EveryTextFitsAndNoHiddenPageIsDrawnOnEveryShapeNumberAndLang
                     HidePagesBut(page, false);
                     EXPECT_TRUE(same) << "a page off the screen reaches the picture";
                 }
+            }
+}
+
+// The settings card's captions ("Numbers: Classic", "Язык: системный", "Оцени") stay on one
+// line at every shape, in every language and notation chosen, and no smaller than a readable
+// floor: 9 pixels at 450 x 900, scaled with the screen.
+TEST_F(PictureTest, TheSettingsCardsCaptionsStayOnOneReadableLineAtEveryShape) {
+    if (TextRenderer::FindFont().empty()) GTEST_SKIP() << "no DejaVu Sans (fonts-dejavu-core)";
+    const Shape shapes[] = {{450, 900}, {1080, 2340}, {1280, 800}, {800, 450}};
+    const int strip = 0;
+    for (const bool banner : {false, true})
+    for (const Shape& shape : shapes)
+        for (const char* language : {"", "English", "Russian"})
+            for (int notation = 0; notation < 3; ++notation) {
+                SCOPED_TRACE(std::to_string(shape.Width) + "x" + std::to_string(shape.Height) + (banner ? " with a banner" : "") +
+                             " language \"" + language + "\" notation " + std::to_string(notation));
+                if (*language) Prefs.SetString("Language", language);
+                else Prefs.DeleteKey("Language");
+                Prefs.SetInt("NumberNotation", notation);
+                Open(shape, {"new player", std::nullopt}, "ru");
+                // The banner raises the screen's bottom and makes everything a little smaller.
+                AdDisplay::Instance().SetBanner(&strip, &strip, "AdMob", banner);
+                Show(7);
+                Draw();
+                int found = 0;
+                for (const auto& drawn : _renderer->DrawnTexts()) {
+                    const std::string& name = drawn.Source->Object().Name();
+                    // Every caption of the settings card.
+                    bool onCard = false;
+                    for (const SceneObject* o = &drawn.Source->Object(); o != nullptr; o = o->Parent()) onCard |= o->Name() == "SettingsArea";
+                    if (!onCard) continue;
+                    found += name == "SettingsLanguageText" || name == "SettingsNotationText";
+                    const auto* label = dynamic_cast<const Label*>(drawn.Source);
+                    ASSERT_NE(label, nullptr);
+                    ASSERT_GT(drawn.PixelSize, 0);
+                    // A line is about 1.2 of the size it is drawn at.
+                    EXPECT_LT(drawn.Rect.h, 1.8f * drawn.PixelSize) << name << " \"" << label->Text.Get() << "\" takes more than one line";
+                    const float floor = 9.0f * std::min(shape.Width / 450.0f, shape.Height / 900.0f);
+                    EXPECT_GE(drawn.PixelSize, floor - 0.5f) << name << " \"" << label->Text.Get() << "\" below the readable floor";
+                }
+                EXPECT_EQ(found, 2);
+                AdDisplay::Instance().SetBanner(&strip, &strip, "AdMob", false);
             }
 }
 

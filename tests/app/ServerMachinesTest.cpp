@@ -149,6 +149,7 @@ TEST_F(ServerMachinesTest, TwoComputersLinkedByACodeCarryOneSave) {
                                  "services wait\n"
                                  "services pick 0\n"
                                  "services wait\n"
+                                 "call ReplaceQuestion.Yes\n"  // the question before the slot replaces the progress
                                  "label Engine.Comment\n"
                                  "profile Деньги\n"
                                  "profile Кликер\n"

@@ -78,6 +78,12 @@ const std::map<std::string, int, std::less<>>& FilledKeys() {
         {"%ImportFailed%", 1},
         {"%Язык_подпись%", 1},              // the settings page: the language chosen
         {"%Числа_подпись%", 1},             // the number notation chosen
+        {"%ReplaceLevel%", 1},              // the question before a save replaces the progress
+        {"%ReplacePlayed%", 1},
+        {"%HymnPlaying%", 1},               // the hymn's time left
+        {"%DurationDays%", 1},              // a span's count of days, hours, minutes
+        {"%DurationHours%", 1},
+        {"%DurationMinutes%", 1},
         {"%Версия%", 1},                    // the version
         {"%Стат_время_значение%", 3},       // the statistics: days, hours and minutes played
     };
@@ -371,6 +377,14 @@ TEST_F(LocalizationSweepTest, EveryKeyHasAnEnglishAndARussianText) {
     for (const auto& [key, uses] : *_uses)
         for (std::string_view language : LocalizationTable::Languages)
             EXPECT_NE(_table->Get(key, language), key) << key << " has no " << language << " text (used at " << WhereText(uses) << ")";
+}
+
+// The market has one Russian name on every page: the forex card's own title.
+TEST_F(LocalizationSweepTest, RussianTextsNameTheMarketAsTheForexCardDoes) {
+    const std::string title = _table->Get("%Forex_заголовок%", "Russian");
+    ASSERT_EQ(title, "Форекс");
+    for (const auto& [key, uses] : *_uses)
+        EXPECT_EQ(_table->Get(key, "Russian").find("Forex"), std::string::npos) << key << ": " << _table->Get(key, "Russian");
 }
 
 TEST_F(LocalizationSweepTest, EveryTextCarriesThePlaceholdersTheCodeFills) {

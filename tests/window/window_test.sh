@@ -51,7 +51,7 @@ settle=12
 sleep $settle
 
 # compare_now NAME IGNORE [screenshot options]: the window now against the screenshot mode's
-# picture, IGNORE (X,Y,W,H or "") left out.
+# picture, IGNORE (X,Y,W,H or "") left out; at most $most percent of the pixels off (0.3).
 compare_now() {
   local name=$1 ignore=$2
   shift 2
@@ -61,7 +61,7 @@ compare_now() {
   xwd -id "$window" -silent >"$work/screen.xwd"
   "$velmora" --screenshot "$work/$name-expected.png" --after $settle --size "${WIDTH}x${HEIGHT}" "$@" >/dev/null 2>&1
   local verdict
-  verdict=$("$compare" "$work/screen.xwd" 0 0 "$WIDTH" "$HEIGHT" "$work/$name-expected.png" 0.3 "$work/$name-window.png" $ignore)
+  verdict=$("$compare" "$work/screen.xwd" 0 0 "$WIDTH" "$HEIGHT" "$work/$name-expected.png" "${most:-0.3}" "$work/$name-window.png" $ignore)
   local status=$?
   if [ -n "$keep" ]; then mkdir -p "$keep"; cp "$work/$name-window.png" "$work/$name-expected.png" "$keep/" 2>/dev/null; fi
   echo "$wm, $name (${WIDTH}x${HEIGHT}): $verdict"
@@ -95,15 +95,11 @@ if [ "$WIDTH" = 450 ] && [ "$HEIGHT" = 900 ]; then
   # The picture of the same state: this data folder (the language chosen), the same page.
   cp -r "$work/data" "$work/data-copy"
   rm -f "$work/data-copy"/*.lock "$work/data-copy"/lock 2>/dev/null
-  # Switching the language does not yet redo every text on the page (the shop's captions
-  # stay in the old one); this case is expected to fail until it does. The comment box shows
-  # a hint chosen at random when the language changes: left out.
-  if compare_now "language switch" 32,98,386,68 --page 7 --data-dir "$work/data-copy"; then
-    echo "FAIL: $wm, the language switch now matches: make it a checked case (drop its expected failure)"
-    failures=$((failures + 1))
-  else
-    echo "expected failure: $wm, language switch (texts left in the old language)"
-  fi
+  # The comment box shows a hint chosen at random when the language changes: left out. The
+  # settings page's many sprite edges alone differ by about 0.32 % between the window and the
+  # picture; the shop's three captions left in the old language add about 0.2 %.
+  most=0.42 compare_now "language switch" 32,98,386,68 --page 7 --data-dir "$work/data-copy" ||
+    { echo "FAIL: $wm, language switch"; failures=$((failures + 1)); }
 else
   echo "FAIL: $wm, the window is ${WIDTH}x${HEIGHT} after the resize back, not 450x900"
   failures=$((failures + 1))

@@ -286,7 +286,8 @@ TEST_F(AdaptersTest, InTheGameAPlayerWatchesTheVideoToTheEndAndIsPaid) {
     Run(0.1);
     EXPECT_TRUE(screen.Screen->ActiveSelf());
     EXPECT_EQ(screen.Title->GetText(), "AdMob");  // the first of the list with a video, no waterfall
-    EXPECT_EQ(screen.Countdown->GetText(), "30");
+    EXPECT_EQ(screen.Heading->GetText(), "Advertisement");
+    EXPECT_EQ(screen.Countdown->GetText(), "Reward in 30 s");
     EXPECT_TRUE(screen.CloseButton->ActiveSelf());  // a video may be skipped
     Run(30);
     EXPECT_EQ(screen.Countdown->GetText(), "");

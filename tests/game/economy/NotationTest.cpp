@@ -91,7 +91,7 @@ TEST_F(NotationTest, TheSettingsPageStepsThroughNotationsAndLanguagesKeptInThePr
     EXPECT_EQ(language.Text, "Language: system");
     Profile::Set(Data::Деньги, Decimal(1234567));
     settings.NextNotation();
-    EXPECT_EQ(notation.Text, "Numbers: Short names");
+    EXPECT_EQ(notation.Text, "Numbers: Named");
     EXPECT_EQ(Get<Engine>("Engine").Balance->Text, "1.23 M rub.");
     EXPECT_EQ(Prefs.GetInt(NumberNotation::Preference), 1);
     settings.NextNotation();

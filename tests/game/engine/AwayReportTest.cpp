@@ -62,13 +62,16 @@ TEST_F(AwayReportTest, TwoHoursAwayShowTheOfflineStepsFigures) {
     const Decimal credited = Profile::Get(Data::Откачено) - Decimal(500);  // the offline step's credit
     ASSERT_GT(credited, Decimal::Zero);
     ASSERT_TRUE(Shown());
-    EXPECT_EQ(LabelText("Away"), "Away for 2:00:00");
+    EXPECT_EQ(LabelText("Away"), "Away for 2 h 0 min");
     EXPECT_EQ(LabelText("Kickbacks"), "Kickbacks paid: " + Extensions::ToPriceLong(credited) + " rub.");
     // 20 - 7200 / 400 = 2; 10 + 7200 / 1400 = 15.1, rounded 15.
     EXPECT_EQ(LabelText("Inflation"), "Inflation: 20% → 2%");
     EXPECT_EQ(LabelText("Corruption"), "Corruption: 10% → 15%");
     EXPECT_EQ(Profile::Get(Data::Инфляция), Decimal(2));
     EXPECT_EQ(Profile::Get(Data::Коррупция), Decimal(15));
+    // Inflation fell (good news, green), corruption rose (red).
+    EXPECT_EQ(Get<Label>("Inflation").Tint.Get(), *Color::FromHex(AwayReport::BetterTint));
+    EXPECT_EQ(Get<Label>("Corruption").Tint.Get(), *Color::FromHex(AwayReport::WorseTint));
     EXPECT_EQ(LabelText("Ended"), "Ran out: the kickback boost");
     EXPECT_EQ(LabelText("Ready"), "Ready: the racket, a bribe to collect, the next forex step");
     // The comment line still shows what the start shows.
@@ -96,6 +99,44 @@ TEST_F(AwayReportTest, TheRacketIsListedReadyFromTheSecondItIsReady) {
     }
 }
 
+// The time away in days, hours and minutes of the player's language.
+TEST_F(AwayReportTest, TimeAwayInDaysHoursAndMinutes) {
+    struct Case {
+        int64_t Seconds;
+        const char* English;
+        const char* Russian;
+    };
+    for (const Case& c : {Case{61, "Away for 1 min", "Вас не было 1 мин"}, Case{3599, "Away for 59 min", "Вас не было 59 мин"},
+                          Case{86400, "Away for 1 d 0 h 0 min", "Вас не было 1 д 0 ч 0 мин"},
+                          Case{18644602, "Away for 215 d 19 h 3 min", "Вас не было 215 д 19 ч 3 мин"}}) {
+        for (const char* language : {"English", "Russian"}) {
+            SCOPED_TRACE(std::to_string(c.Seconds) + " " + language);
+            Prefs.SetString("Language", language);
+            SaveProfileAgo(c.Seconds);
+            Load(AwayScene);
+            ASSERT_TRUE(Shown());
+            EXPECT_EQ(LabelText("Away"), std::string(language) == "English" ? c.English : c.Russian);
+        }
+    }
+}
+
+// At the largest balance nothing more is paid, and the line says why; a figure that stayed is
+// neither good nor bad news.
+TEST_F(AwayReportTest, KickbacksAtTheLargestBalanceSayWhy) {
+    for (const bool capped : {false, true}) {
+        SCOPED_TRACE(capped);
+        SaveProfileAgo(7200, {{Data::Ремонт_дорог, 10}, {Data::Коррупция, 100}, {Data::Деньги, capped ? Decimal::MaxValue : Decimal(5)},
+                              {Data::Откачено, capped ? Decimal::MaxValue : Decimal(5)}});
+        Load(AwayScene);
+        ASSERT_TRUE(Shown());
+        EXPECT_EQ(LabelText("Kickbacks").find(Text("%AwayAtCap%")) != std::string::npos, capped) << LabelText("Kickbacks");
+        if (capped) {
+            EXPECT_EQ(LabelText("Kickbacks"), "Kickbacks paid: 0 rub.\n" + Text("%AwayAtCap%"));
+        }
+        EXPECT_EQ(Get<Label>("Inflation").Tint.Get(), *Color::FromHex(AwayReport::SameTint));
+    }
+}
+
 TEST_F(AwayReportTest, OnlyAnAbsenceOfMoreThanAMinuteAtStartOrOnResume) {
     SaveProfileAgo(60, {{Data::Инфляция, 3}});
     Load(AwayScene);
@@ -115,7 +156,7 @@ TEST_F(AwayReportTest, OnlyAnAbsenceOfMoreThanAMinuteAtStartOrOnResume) {
     Clock.Advance(TimeSpan::FromSeconds(4000));
     World->Resume();
     EXPECT_TRUE(Shown());
-    EXPECT_EQ(LabelText("Away"), "Away for 1:06:40");
+    EXPECT_EQ(LabelText("Away"), "Away for 1 h 6 min");
     EXPECT_EQ(LabelText("Inflation"), "Inflation: 30% → 20%");
 }
 

@@ -77,7 +77,7 @@ TEST_F(CaptchaTest, TheEntryShowsTheLastTwoDigitsInGreenOnlyWhenTheyAreTheSum) {
         bool green;
     };
     const Row rows[] = {
-        {{4, 2}, "42", true}, {{4, 2, 1}, "21", false}, {{5}, "05", false},
+        {{4, 2}, "42", true}, {{4, 2, 1}, "21", false}, {{5}, "5", false},
         {{0, 5}, "05", false}, {{2, 4}, "24", false},  {{9, 9, 4, 2}, "42", true},
     };
     for (const Row& row : rows) {
@@ -88,6 +88,29 @@ TEST_F(CaptchaTest, TheEntryShowsTheLastTwoDigitsInGreenOnlyWhenTheyAreTheSum) {
         EXPECT_EQ(LabelText("CaptchaResult"), row.shown);
         EXPECT_EQ(ResultColor(), row.green ? Green : Grey);
     }
+}
+
+// The panel shows the sum it asks for, and each question starts from an empty entry: no digit
+// of the last answer shows again; the clear key empties it.
+TEST_F(CaptchaTest, EachQuestionShowsItsSumAndStartsEmpty) {
+    LoadSpecials();
+    Ask(17, 25);
+    EXPECT_EQ(LabelText("CaptchaQuestion"), "17 + 25 = ?");
+    Keys({4, 2});
+    Controller().CaptchaSubmit();
+    Advance(2);
+    Ask(30, 14);
+    EXPECT_EQ(LabelText("CaptchaQuestion"), "30 + 14 = ?");
+    EXPECT_EQ(LabelText("CaptchaResult"), "?");
+    Keys({4});
+    EXPECT_EQ(LabelText("CaptchaResult"), "4");
+    Keys({4});
+    EXPECT_EQ(LabelText("CaptchaResult"), "44");
+    EXPECT_EQ(ResultColor(), Green);
+    Controller().CaptchaErase();
+    EXPECT_EQ(LabelText("CaptchaResult"), "?");
+    Keys({1});
+    EXPECT_EQ(LabelText("CaptchaResult"), "1");
 }
 
 TEST_F(CaptchaTest, TheRightSumPaysTwoHundredGrossTapsAsKickbacksOnceAndClosesThePanel) {
@@ -110,10 +133,10 @@ TEST_F(CaptchaTest, TheRightSumPaysTwoHundredGrossTapsAsKickbacksOnceAndClosesTh
     EXPECT_TRUE(Get<TweenPanel>("CaptchaPanel").Displayed());
     Advance(1.5);
     EXPECT_FALSE(Get<TweenPanel>("CaptchaPanel").Displayed());
-    // The keys go back to the previous entry: the digits are kept for the next captcha.
+    // The next captcha starts from an empty entry.
     Ask(30, 30);
     Controller().CaptchaPress(6);
-    EXPECT_EQ(LabelText("CaptchaResult"), "26");
+    EXPECT_EQ(LabelText("CaptchaResult"), "6");
 }
 
 TEST_F(CaptchaTest, AWrongSumOrACountWithinTheLimitPaysNothing) {

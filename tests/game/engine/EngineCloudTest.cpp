@@ -7,6 +7,7 @@
 
 #include "platform/scene/Dispatch.hpp"
 #include "platform/widgets/Label.hpp"
+#include "game/engine/ReplaceQuestion.hpp"
 #include "tests/game/services/ServicesFixture.hpp"
 
 namespace velmora::testing {
@@ -52,6 +53,10 @@ TEST_F(EngineCloudTest, SaveThenLoadBringsTheProfileBack) {
     ASSERT_TRUE(Services->PickSlot(0));
     Audio.PlayedEffects.clear();
     Frames(5);
+    // The slot waits for the player's yes.
+    EXPECT_EQ(Profile::Get(Data::Деньги), 1);
+    ASSERT_TRUE(Get<ReplaceQuestion>("ReplaceQuestion").Asking());
+    Get<ReplaceQuestion>("ReplaceQuestion").Yes();
     EXPECT_EQ(Profile::Get(Data::Деньги), 12345);
     EXPECT_EQ(Profile::Get(Data::Кликер), 77);
     EXPECT_EQ(Profile::Get(Data::GameLoadTime), TimeHelper::TimeSecondsUtc());
@@ -71,6 +76,7 @@ TEST_F(EngineCloudTest, LoadKeepsTheReplacedProfileAsABackup) {
     Controller().CloudLoad();
     ASSERT_TRUE(Services->PickSlot(0));
     Frames(5);
+    Get<ReplaceQuestion>("ReplaceQuestion").Yes();
     ASSERT_EQ(Profile::Get(Data::Деньги), 12345);
     const auto backups = Profile::Backups();
     ASSERT_EQ(backups.size(), before + 1);
@@ -81,6 +87,7 @@ TEST_F(EngineCloudTest, LoadKeepsTheReplacedProfileAsABackup) {
     Controller().CloudLoad();
     ASSERT_TRUE(Services->PickSlot(0));
     Frames(5);
+    EXPECT_FALSE(Get<ReplaceQuestion>("ReplaceQuestion").Asking()) << "no profile in the slot: nothing to ask about";
     EXPECT_EQ(Profile::Backups().size(), before + 1);
 }
 

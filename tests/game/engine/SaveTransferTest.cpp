@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "game/engine/Engine.hpp"
+#include "game/engine/ReplaceQuestion.hpp"
 #include "game/state/B64R.hpp"
 #include "game/state/Profile.hpp"
 #include "platform/Clipboard.hpp"
@@ -76,6 +77,13 @@ TEST_F(SaveTransferTest, ExportThenImportGivesTheSameSaveByteForByte) {
     Audio.PlayedEffects.clear();
     Clipboard.SetText(exported + "\n");  // blanks around it, as mail and editors add
     Controller().ImportSave();
+    // Nothing changes before the player has said yes.
+    ReplaceQuestion& question = Get<ReplaceQuestion>("ReplaceQuestion");
+    ASSERT_TRUE(question.Asking());
+    EXPECT_EQ(Store(), replaced);
+    EXPECT_TRUE(Audio.PlayedEffects.empty());
+    question.Yes();
+    EXPECT_FALSE(question.Asking());
     EXPECT_EQ(*Prefs.GetString("VL"), exported);
     EXPECT_EQ(Profile::Get(Data::Деньги).ToString(), money);
     EXPECT_EQ(Engine::CachedRollbackValue, rate) << "the income cache follows the import";

@@ -12,6 +12,7 @@
 #include "game/ui/TweenPanel.hpp"
 #include "platform/widgets/Collider.hpp"
 #include "platform/ads/AdDisplay.hpp"
+#include "platform/widgets/Label.hpp"
 #include "tests/game/GameFixture.hpp"
 
 namespace velmora::testing {
@@ -84,6 +85,13 @@ TEST_F(SceneLayoutTest, OnEveryPageTheButtonsLieOnTheScreenApart) {
             EXPECT_GT(buttons.size(), 8u);  // the tabs and the action button at least
             for (size_t i = 0; i < buttons.size(); ++i) {
                 const Bounds& b = buttons[i].Box;
+                if (buttons[i].Name == "AdBanner") {
+                    // The banner's house ad is pressed in the strip itself.
+                    const Bounds full = Screen();
+                    EXPECT_TRUE(b.Min.x >= full.Min.x && b.Max.x <= full.Max.x && b.Min.y >= full.Min.y && b.Max.y <= screen.Min.y + 1)
+                        << "the banner reaches out of its strip";
+                    continue;
+                }
                 EXPECT_TRUE(b.Min.x >= screen.Min.x && b.Max.x <= screen.Max.x && b.Min.y >= screen.Min.y && b.Max.y <= screen.Max.y)
                     << buttons[i].Name << " reaches off the screen";
                 for (size_t j = i + 1; j < buttons.size(); ++j)
@@ -124,7 +132,28 @@ TEST_F(SceneLayoutTest, TheSwipeAreaLiesUnderTheButtonsAndTheCaptchaKeypadAboveT
                     button.Box.Max.y <= panel.Max.y)
             << button.Name << " sticks out of the panel";
     }
-    EXPECT_EQ(keys, 11);  // ten digits and the submit key
+    EXPECT_EQ(keys, 12);  // ten digits, the clear key and the submit key
+}
+
+// The away report lies below the level card: "Earned in all" stays in sight beside it, at every
+// shape, with or without the banner (which moves the centre up).
+TEST_F(SceneLayoutTest, TheAwayReportLeavesEarnedInAllInSight) {
+    const int strip = 0;
+    for (bool banner : {false, true})
+        for (auto [width, height] : {std::pair{450, 900}, std::pair{450, 975}, std::pair{800, 450}, std::pair{1080, 2340}}) {
+            SCOPED_TRACE(::testing::Message() << width << "x" << height << (banner ? " with a banner" : ""));
+            LoadOn(width, height);
+            if (banner) {
+                AdDisplay::Instance().SetBanner(&strip, &strip, "AdMob", true);
+                Frames(2);
+            }
+            World->Find("AwayPanel")->SetActive(true);
+            const Bounds panel = Get<Collider>("AwayPanel").WorldBounds();
+            const SceneObject& caption = *World->Find("TotalCaption");
+            const float bottom = caption.WorldPosition().y - 0.5f * Get<Label>("TotalCaption").Height * caption.WorldScale().y;
+            EXPECT_LT(panel.Max.y, bottom) << "the report covers \"Earned in all\"";
+            if (banner) AdDisplay::Instance().SetBanner(&strip, &strip, "AdMob", false);
+        }
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ inline constexpr std::string_view SpecialsScene = R"({
       "Balance": "Balance", "RollbackTotal": ["RollbackTotal0", "RollbackTotal1"], "ActionButton": "ActionButton",
       "ChristmasTree": "ChristmasTree", "GameShop": "GameShop", "AudioPlayer": "AudioPlayer",
       "BuyMoneyMachineButton": "SelectMoneyMachine", "MoneyMachineButton": "PrintFace",
-      "MoneyMachineLoader": "MoneyMachineLoader", "CaptchaPanel": "CaptchaPanel", "CaptchaResult": "CaptchaResult",
+      "MoneyMachineLoader": "MoneyMachineLoader", "CaptchaPanel": "CaptchaPanel", "CaptchaResult": "CaptchaResult", "CaptchaQuestion": "CaptchaQuestion",
       "VideoAdsButton": "VideoAdsButton", "VideoAdsProgress": "VideoAdsProgress", "VideoAdsTimer": "VideoAdsTimer"}]},
     {"name": "AudioPlayer", "components": [{"type": "AudioPlayer", "Hymn": "AudioPlayer"},
       {"type": "AudioSource", "Clip": "Audio/Hymn"}]},
@@ -42,7 +42,8 @@ inline constexpr std::string_view SpecialsScene = R"({
         {"type": "GameButton", "Listener": "Engine", "ListenerMethodUp": "PrintMoney"}]}]},
     {"name": "MoneyMachineLoader", "components": [{"type": "Sprite", "FillAmount": 0}]},
     {"name": "CaptchaPanel", "position": [-1000, 0], "components": [{"type": "TweenPanel"}], "children": [
-      {"name": "CaptchaResult", "components": [{"type": "Label", "Text": "?"}]}]},
+      {"name": "CaptchaResult", "components": [{"type": "Label", "Text": "?"}]},
+      {"name": "CaptchaQuestion", "components": [{"type": "Label"}]}]},
     {"name": "VideoAdsButton", "position": [200, 300], "components": [{"type": "Sprite"},
       {"type": "Collider", "Size": [50, 50]}, {"type": "GameButton", "Listener": "Ads"}]},
     {"name": "VideoAdsProgress", "components": [{"type": "Sprite", "FillAmount": 0}]},

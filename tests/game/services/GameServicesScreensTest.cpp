@@ -3,6 +3,8 @@
 // off the game underneath.
 #include <gtest/gtest.h>
 
+#include "game/economy/Notation.hpp"
+#include "game/state/TimeHelper.hpp"
 #include "platform/widgets/Collider.hpp"
 #include "platform/services/GameServicesScreens.hpp"
 #include "platform/widgets/Label.hpp"
@@ -57,11 +59,65 @@ TEST_F(GameServicesScreensTest, TappingASlotLoadsIt) {
     SceneObject* slot = Button("Saved game at 6/1/2026 12:00:00 PM");
     ASSERT_NE(slot, nullptr);
     ASSERT_NE(Button("an old save"), nullptr);
+    // Under each slot its played time and its date, each told by name.
+    std::vector<std::string> lines;
+    for (SceneObject* o : World->AllObjects(false))
+        if (auto* label = o->GetComponent<Label>(); label && label->Text.Get().starts_with("Played ")) lines.push_back(label->Text);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Played 00:00:00   saved 6/1/2026 12:00:00 PM", "Played 00:01:00   saved 1/1/2026 12:00:00 AM"}));
     Tap(*slot);
     Frames(3);
     EXPECT_EQ(Services->Shown(), LocalGameServices::Screen::None);
-    EXPECT_EQ(Profile::Get(Data::Деньги), 900);
     EXPECT_EQ(Button("an old save"), nullptr);  // the screen went
+    // The slot replaces the progress only once the player says yes to the question.
+    EXPECT_EQ(Profile::Get(Data::Деньги), 1);
+    ASSERT_TRUE(World->Find("ReplacePanel")->ActiveInHierarchy());
+    Tap(*World->Find("ReplaceYesButton"));
+    EXPECT_FALSE(World->Find("ReplacePanel")->ActiveInHierarchy());
+    EXPECT_EQ(Profile::Get(Data::Деньги), 900);
+}
+
+// The question shows both progresses (balance, level, played time), in the player's language;
+// "Keep mine", Escape or a touch beside its buttons keep the progress as it is.
+TEST_F(GameServicesScreensTest, APickedSlotAsksBeforeItReplacesTheProgress) {
+    Profile::Set(Data::Деньги, 1);
+    SaveTwoSlots();  // "VL" holds this progress; "Old" was saved with 60 s played
+    // The progress played now: 5 M earned in all (level 3), started 2 h 3 min ago.
+    Profile::Set(Data::Деньги, 2500000);
+    Profile::Set(Data::Украдено, 5000000);
+    Profile::Set(Data::StartTime, Decimal(TimeHelper::TimeSecondsUtc() - 7380));
+    const Decimal money = Profile::Get(Data::Деньги);
+    Table.SetLanguage("Russian");
+    auto pickOld = [&] {
+        if (Services->Shown() != LocalGameServices::Screen::Picker) {
+            Profile::Set(Data::GameLoadTime, 0);
+            Controller().CloudLoad();
+            Frames(2);
+        }
+        ASSERT_TRUE(Services->PickSlot(1));  // "Old", the second by date
+        Frames(3);
+        ASSERT_TRUE(World->Find("ReplacePanel")->ActiveInHierarchy());
+    };
+    pickOld();
+    EXPECT_EQ(Get<Label>("ReplaceTitle").Text.Get(), "Заменить ваш прогресс?");
+    EXPECT_EQ(Get<Label>("ReplaceText").Text.Get(),
+              "Сейчас: 2.5kk руб., уровень 3, в игре 2 ч 3 мин\n"
+              "Сохранение: 1 руб., уровень 1, в игре 1 мин");
+    for (const char* answer : {"keep", "Escape", "beside"}) {
+        SCOPED_TRACE(answer);
+        if (std::string(answer) != "keep") pickOld();
+        if (std::string(answer) == "keep") Tap(*World->Find("ReplaceNoButton"));
+        if (std::string(answer) == "Escape") {
+            World->GetInput().PressKey("Escape");
+            Frames(4);  // the key, then the press and release it makes
+        }
+        if (std::string(answer) == "beside") Tap(Vector3{0, 400, 0});  // the dimmed game behind
+        EXPECT_EQ(Profile::Get(Data::Деньги), money);
+        const bool open = World->Find("ReplacePanel")->ActiveInHierarchy();
+        EXPECT_EQ(open, std::string(answer) == "beside");
+        if (open) Tap(*World->Find("ReplaceNoButton"));
+        EXPECT_FALSE(World->Find("QuitQuestion")->ActiveInHierarchy()) << "Escape reached the game behind";
+    }
+    EXPECT_EQ(Get<Label>("Comment").Text.Get(), "[505050]" + Text("%ReplaceKept%") + "[-]");
 }
 
 TEST_F(GameServicesScreensTest, DeleteAsksFirst) {
@@ -204,6 +260,37 @@ TEST_F(GameServicesScreensTest, AchievementsAndLeaderboardsListTheConsole) {
     ASSERT_EQ(boards.size(), 10u);
     EXPECT_EQ(boards[1], "leaderboard\tForbes list\t0\t6/1/2026 12:00:01 PM");
     EXPECT_EQ(boards[2], "leaderboard\tForbes list (VIP)\tNo score yet\t");
+}
+
+// A board's best score is written as the player's other amounts are, its date in the language's
+// own form; levels stay plain numbers.
+TEST_F(GameServicesScreensTest, BestScoresFollowTheNotationAndDatesTheLanguage) {
+    // The screen reports the scores of the profile first: 1033000 earned in all, level 1.
+    Profile::Set(Data::Украдено, Decimal(1033000));
+    struct Case {
+        const char* language;
+        Notation notation;
+        const char* forbes;
+        const char* level;
+    };
+    for (const Case& c : {Case{"English", Notation::Classic, "leaderboard\tForbes list\t1.033.000\t6/1/2026 12:00:00 PM",
+                                "leaderboard\tLevel\t1\t6/1/2026 12:00:00 PM"},
+                          Case{"Russian", Notation::ShortNames, "leaderboard\tСписок Forbes\t1,03 млн\t01.06.2026 12:00:00",
+                                "leaderboard\tУровень\t1\t01.06.2026 12:00:00"},
+                          Case{"English", Notation::Scientific, "leaderboard\tForbes list\t1.0330e6\t6/1/2026 12:00:00 PM",
+                                "leaderboard\tLevel\t1\t6/1/2026 12:00:00 PM"}}) {
+        Table.SetLanguage(c.language);
+        NumberNotation::SetCurrent(c.notation);
+        Controller().GameServicesLeaderboard();
+        Advance(1);
+        const auto boards = DescribeScreen(*Services);
+        ASSERT_EQ(boards.size(), 10u);
+        EXPECT_EQ(boards[1], c.forbes);
+        EXPECT_EQ(boards[7], c.level);
+        Services->CloseScreen();
+        Frames(2);
+    }
+    NumberNotation::SetCurrent(Notation::Classic);
 }
 
 // "Play on another computer" is shown with a server only; where it stands on the settings page

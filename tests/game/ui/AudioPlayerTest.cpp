@@ -2,6 +2,7 @@
 // hymn whose complete playback is rewarded.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -21,9 +22,10 @@ constexpr std::string_view AudioScene = R"({
     {"name": "Engine", "components": [{"type": "Engine", "TaskScheduler": "TaskScheduler", "Comment": "Comment"}]},
     {"name": "Comment", "components": [{"type": "Label"}]},
     {"name": "AudioPlayer", "components": [
-      {"type": "AudioPlayer", "Hymn": "AudioPlayer", "MuteButton": "MuteButton"},
+      {"type": "AudioPlayer", "Hymn": "AudioPlayer", "MuteButton": "MuteButton", "HymnStatus": "HymnStatus"},
       {"type": "AudioSource", "Clip": "Audio/Hymn"}]},
-    {"name": "MuteButton", "components": [{"type": "Sprite", "SpriteName": "SoundOff"}]}
+    {"name": "MuteButton", "components": [{"type": "Sprite", "SpriteName": "SoundOff"}]},
+    {"name": "HymnStatus", "components": [{"type": "Label"}]}
   ]})";
 
 class AudioPlayerTest : public GameFixture {
@@ -85,6 +87,28 @@ TEST_F(AudioPlayerTest, MutedEffectsAreSilentButTheHymnStillPlaysAndPays) {
     EXPECT_FALSE(Paid());
     Advance(1);
     EXPECT_TRUE(Paid());
+}
+
+// The hymn card says what it does: how to earn the reward; while it plays the time left, counted
+// down, and that a second press stops it without one; stopped, the reward is gone.
+TEST_F(AudioPlayerTest, TheHymnCardSaysWhatItIsDoing) {
+    Start();
+    Label& status = Get<Label>("HymnStatus");
+    EXPECT_EQ(status.Text.Get(), Text("%HymnIdle%"));
+    const int64_t length = static_cast<int64_t>(std::ceil(HymnLength()));
+    ASSERT_GT(length, 62);
+    auto playing = [](int64_t left) {
+        return "Playing, " + std::to_string(left / 60) + ":" + (left % 60 < 10 ? "0" : "") + std::to_string(left % 60) +
+               " left\nPress again to stop\n(no reward)";
+    };
+    Player().PlayHymn();
+    EXPECT_EQ(status.Text.Get(), playing(length));
+    Advance(61);
+    EXPECT_EQ(status.Text.Get(), playing(length - 61));
+    Player().PlayHymn();  // the second press
+    EXPECT_EQ(status.Text.Get(), Text("%HymnIdle%"));
+    Advance(HymnLength());
+    EXPECT_FALSE(Paid());
 }
 
 // Effects overlap each other and never cut the hymn off.

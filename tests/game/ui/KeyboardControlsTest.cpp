@@ -98,7 +98,7 @@ TEST_F(KeyboardControlsTest, OnTheCaptchaTheDigitsBackspaceAndReturnWork) {
     Game().CaptchaInc(Engine::CaptchaMax + 1);
     Advance(1.5);  // the panel slides in
     std::smatch sum;
-    const std::string asked = Comment();
+    const std::string asked = Game().CaptchaQuestion->Text;  // the sum on the panel
     ASSERT_TRUE(std::regex_search(asked, sum, std::regex("(\\d+) \\+ (\\d+)"))) << asked;
     const std::string answer = std::to_string(std::stoi(sum[1]) + std::stoi(sum[2]));
     Label& result = *Game().CaptchaResult;

@@ -447,6 +447,8 @@ TEST(TextLayout, BreaksAtSpacesCutsLongWordsAndKeepsColours) {
             // Too long even at half the size: cut.
             {"abcdefghijklmnopqrstuvwxyz", 60, {}},
             {"Воруй ответственно", 50, {}},
+            // No-break spaces hold a sum together: it moves to the next line whole.
+            {"robot: 12\u00a0+\u00a034\u00a0=\u00a0?", 130, {"robot:", "12\u00a0+\u00a034\u00a0=\u00a0?"}},
         };
         auto letters = [](std::string_view text) {
             std::string out;
