@@ -133,6 +133,40 @@ def more_games():
     return c.result()
 
 
+def rate_game():
+    """This game's own store page: a gold star to give."""
+    c = badge(96)
+    c.poly(star(48, 50, 32, 13), GOLD_DARK)
+    c.poly(star(48, 48, 30, 12), Grad(GOLD_LIGHT, GOLD, 18, 74))
+    c.poly(star(48, 48, 14, 6), rgba(WHITE, 60))
+    return c.result()
+
+
+def sister_game_one():
+    """The first sibling game: a ballot box with a paper going in."""
+    c = badge(96)
+    c.rrect((38, 16, 58, 44), 2, WHITE)
+    c.line([(42, 24), (54, 24)], 2.5, STEEL_LIGHT)
+    c.line([(42, 30), (48, 36), (56, 22)], 3, RED)
+    c.rrect((20, 40, 76, 78), 4, STEEL_PALE)
+    c.rrect((20, 40, 76, 48), 3, WHITE)
+    c.rrect((36, 42, 60, 46), 1.5, INK)
+    c.rrect((40, 56, 56, 68), 2, Grad(GOLD_LIGHT, GOLD, 56, 68))
+    return c.result()
+
+
+def sister_game_two():
+    """The second sibling game: a yacht on the water."""
+    c = badge(96)
+    c.poly([(50, 16), (50, 56), (76, 56)], WHITE)
+    c.poly([(46, 24), (46, 56), (24, 56)], STEEL_PALE)
+    c.rect((46, 14, 50, 60), GOLD_LIGHT)
+    c.poly([(16, 60), (80, 60), (70, 72), (26, 72)], WHITE)
+    c.line([(24, 66), (72, 66)], 2.5, GOLD)
+    c.line([(22, 78), (30, 75), (38, 78), (46, 75), (54, 78), (62, 75), (70, 78)], 2.5, (130, 180, 236))
+    return c.result()
+
+
 def _clip_face(c, layer, size):
     layer.clip_circle(size / 2, size / 2, size / 2 - 13)
     c.put(layer)
@@ -246,6 +280,9 @@ BUTTONS = {
     "Leaderboard": leaderboard,
     "Achievements": achievements,
     "MoreGames": more_games,
+    "RateGame": rate_game,
+    "SisterGameOne": sister_game_one,
+    "SisterGameTwo": sister_game_two,
     "Theft": theft,
     "Buy": buy,
     "Print": print_face,
