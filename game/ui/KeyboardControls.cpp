@@ -33,7 +33,12 @@ void KeyboardControls::Update() {
 
 bool KeyboardControls::Overlay(const std::string& name) {
     if (AdScreen != nullptr && AdScreen->ActiveInHierarchy()) {
-        if (name == "Escape" && AdClose != nullptr) Press(AdClose);  // nothing while it has none
+        if (AdSkipQuestion != nullptr && AdSkipQuestion->ActiveInHierarchy()) {
+            if (name == "Escape") Press(AdKeepWatching);
+            if (name == "Return") Press(AdSkip);
+        } else if (name == "Escape" && AdClose != nullptr) {
+            Press(AdClose);  // nothing while it has none
+        }
         return true;
     }
     if (AwayPanel != nullptr && AwayPanel->ActiveInHierarchy()) {
@@ -108,6 +113,9 @@ void KeyboardControls::Describe(FieldTable<KeyboardControls>& f) {
     f.Field("QuitQuestion", &KeyboardControls::QuitQuestion);
     f.Field("AdScreen", &KeyboardControls::AdScreen);
     f.Field("AdClose", &KeyboardControls::AdClose);
+    f.Field("AdSkipQuestion", &KeyboardControls::AdSkipQuestion);
+    f.Field("AdKeepWatching", &KeyboardControls::AdKeepWatching);
+    f.Field("AdSkip", &KeyboardControls::AdSkip);
     f.Field("AwayPanel", &KeyboardControls::AwayPanel);
     f.Field("AwayClose", &KeyboardControls::AwayClose);
     f.Field("ReplacePanel", &KeyboardControls::ReplacePanel);

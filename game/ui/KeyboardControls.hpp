@@ -12,7 +12,8 @@
 // A screen over the game holds the keys: while the full-screen ad, the away report or the
 // question before progress is replaced is up, Escape presses its close (or no) button (the
 // ad's only while it shows one) and no other key reaches the game; the game services' screens answer Escape
-// themselves and hold the rest (Input::HeldByOverlay).
+// themselves and hold the rest (Input::HeldByOverlay). A video's close button asks before the
+// video's end; on that question Escape keeps watching and Return closes the video.
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     SceneObject* QuitQuestion = nullptr;
     SceneObject* AdScreen = nullptr;  // the full-screen ad, active while one shows
     GameButton* AdClose = nullptr;
+    SceneObject* AdSkipQuestion = nullptr;  // "Close the video?", over the ad
+    GameButton* AdKeepWatching = nullptr;
+    GameButton* AdSkip = nullptr;
     SceneObject* AwayPanel = nullptr;
     GameButton* AwayClose = nullptr;
     SceneObject* ReplacePanel = nullptr;  // the question before a save replaces the progress

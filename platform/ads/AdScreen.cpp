@@ -59,12 +59,30 @@ void AdScreen::Awake() { SdkThread::AdvanceClock(GetScene().Time()); }
 
 void AdScreen::Update() {
     SdkThread::AdvanceClock(GetScene().Time());
-    AdDisplay::Instance().Advance(GetScene().DeltaTime());
+    // The video waits while its player is asked whether to close it.
+    if (!Asking()) AdDisplay::Instance().Advance(GetScene().DeltaTime());
     SdkThread::SettleAll();
     Refresh();
 }
 
+bool AdScreen::Asking() const { return SkipQuestion != nullptr && SkipQuestion->ActiveSelf(); }
+
 void AdScreen::Close() {
+    const AdDisplay& d = AdDisplay::Instance();
+    if (d.Closable() && d.Rewarded() && !d.Ended() && SkipQuestion != nullptr) {
+        SkipQuestion->SetActive(true);
+        return Refresh();
+    }
+    Skip();
+}
+
+void AdScreen::KeepWatching() {
+    if (SkipQuestion != nullptr) SkipQuestion->SetActive(false);
+    Refresh();
+}
+
+void AdScreen::Skip() {
+    if (SkipQuestion != nullptr) SkipQuestion->SetActive(false);
     AdDisplay::Instance().Close();
     SdkThread::SettleAll();
     Refresh();
@@ -73,6 +91,8 @@ void AdScreen::Close() {
 void AdScreen::Refresh() {
     const AdDisplay& d = AdDisplay::Instance();
     if (Screen != nullptr && Screen->ActiveSelf() != d.Showing()) Screen->SetActive(d.Showing());
+    // The question goes with its video, and comes up again only for the next one's close.
+    if (Asking() && !(d.Showing() && d.Rewarded() && !d.Ended())) SkipQuestion->SetActive(false);
     // Each full-screen ad takes the next house ad as it comes up.
     if (d.Showing() && !_screenShown) {
         _screenAd = NextHouseAd();
@@ -119,6 +139,9 @@ void AdScreen::Describe(FieldTable<AdScreen>& f) {
     f.Field("OwnPicture", &AdScreen::OwnPicture);
     f.Field("Countdown", &AdScreen::Countdown);
     f.Field("CloseButton", &AdScreen::CloseButton);
+    f.Field("SkipQuestion", &AdScreen::SkipQuestion);
+    f.Field("KeepWatchingButton", &AdScreen::KeepWatchingButton);
+    f.Field("SkipButton", &AdScreen::SkipButton);
     f.Field("Banner", &AdScreen::Banner);
     f.Field("BannerTitle", &AdScreen::BannerTitle);
     f.Field("BannerText", &AdScreen::BannerText);
@@ -128,6 +151,8 @@ void AdScreen::Describe(FieldTable<AdScreen>& f) {
 
 void AdScreen::BindMethods(MethodTable<AdScreen>& m) {
     m.Bind("Close", &AdScreen::Close);
+    m.Bind("KeepWatching", &AdScreen::KeepWatching);
+    m.Bind("Skip", &AdScreen::Skip);
     m.Bind("OpenHouseAd", &AdScreen::OpenHouseAd);
     m.Bind("OpenBannerAd", &AdScreen::OpenBannerAd);
 }

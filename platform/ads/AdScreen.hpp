@@ -1,7 +1,9 @@
 #pragma once
 // Draws what the simulated ad networks show (AdDisplay) in the game window, over everything: the
 // full-screen ad ("Advertisement", a house ad, the network's name as a small caption, what its
-// countdown leads to, then its close button) and the banner strip at the bottom edge. A house
+// countdown leads to, then its close button) and the banner strip at the bottom edge. The close
+// button of a video still running asks first, as a player's video does: the question pauses the
+// countdown, and only its own close button skips the video (and its reward). A house
 // ad is one of the game's cross-promotion entries (its icon and text; a press opens its store
 // link), taken in turn, or the game's own card while there are none. Every frame it also moves the SDK clock on to game
 // time and waits until the SDK threads have delivered what is due, so that ads, loads and fetches
@@ -44,14 +46,22 @@ public:
     SceneObject* OwnPicture = nullptr;   // the own card's picture
     Label* Countdown = nullptr;          // "Reward in N s" (a video), "Close in N s"; empty once over
     SceneObject* CloseButton = nullptr;  // shown when the ad can be closed
+    SceneObject* SkipQuestion = nullptr; // "Close the video? …", over the ad; inactive while not asking
+    SceneObject* KeepWatchingButton = nullptr;  // the question's two answers
+    SceneObject* SkipButton = nullptr;
     SceneObject* Banner = nullptr;       // the banner strip; inactive while no banner shows
     Label* BannerTitle = nullptr;        // the banner network's name, a small caption
     Label* BannerText = nullptr;
     Texture* BannerIcon = nullptr;
     SceneObject* BannerOwnPicture = nullptr;
 
-    // The close button: closes the ad on screen if it can be closed.
+    // The close button: closes the ad on screen if it can be closed; a video before its end
+    // asks first (without the question in the scene it is closed at once).
     void Close();
+    // The question's answers: back to the video where it stopped, or close it without its reward.
+    void KeepWatching();
+    void Skip();
+    bool Asking() const;
     // A press on the full-screen ad's or the banner's house ad: its store link.
     void OpenHouseAd();
     void OpenBannerAd();

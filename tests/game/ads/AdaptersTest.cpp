@@ -298,6 +298,51 @@ TEST_F(AdaptersTest, InTheGameAPlayerWatchesTheVideoToTheEndAndIsPaid) {
     EXPECT_GT(Profile::Get(Data::VideoAdsTime), 0);
 }
 
+// The close button of a video still running asks first and holds the video where it is: "Keep
+// watching" goes on from there to the reward; "Close" takes it away unpaid. Once the video has
+// ended the close button closes at once.
+TEST_F(AdaptersTest, InTheGameClosingAVideoBeforeItsEndAsksFirstAndHoldsIt) {
+    LoadGameScene();
+    auto& screen = Get<AdScreen>("AdScreen");
+    auto& ads = Get<Ads>("Ads");
+    Run(3);
+    ASSERT_TRUE(Ads::IsReady());
+    ads.ShowAdVideo();
+    Run(10);
+    ASSERT_EQ(screen.Countdown->GetText(), "Reward in 20 s");
+    screen.Close();
+    EXPECT_TRUE(screen.Asking());
+    EXPECT_TRUE(screen.Screen->ActiveSelf()) << "the question closed the video";
+    Run(60);  // the question does not run out with the video
+    EXPECT_TRUE(screen.Asking());
+    EXPECT_EQ(screen.Countdown->GetText(), "Reward in 20 s");
+    screen.KeepWatching();
+    EXPECT_FALSE(screen.Asking());
+    Run(10);
+    EXPECT_EQ(screen.Countdown->GetText(), "Reward in 10 s");
+    Run(10.1);
+    screen.Close();  // ended: no question
+    EXPECT_FALSE(screen.Asking());
+    Run(1.2);
+    EXPECT_FALSE(screen.Screen->ActiveSelf());
+    const Decimal paid = Profile::Get(Data::Деньги);
+    EXPECT_GT(paid, 0);
+
+    // The next video, closed through the question: no pay, and the question is gone with it.
+    Profile::Set(Data::VideoAdsTime, Decimal(0));
+    Run(3);
+    ASSERT_TRUE(Ads::IsReady());
+    ads.ShowAdVideo();
+    Run(5);
+    screen.Close();
+    ASSERT_TRUE(screen.Asking());
+    screen.Skip();
+    Run(1.2);
+    EXPECT_FALSE(screen.Screen->ActiveSelf());
+    EXPECT_FALSE(screen.Asking());
+    EXPECT_EQ(Profile::Get(Data::Деньги), paid);
+}
+
 }  // namespace
 }  // namespace velmora::testing
 

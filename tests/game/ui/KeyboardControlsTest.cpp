@@ -163,7 +163,8 @@ TEST_F(KeyboardControlsTest, AScreenOverTheGameHoldsTheKeysAndEscapeClosesIt) {
         ASSERT_TRUE(ads.Present(ad));
     };
     const Case cases[] = {
-        {"a video with its close button", [&] { present(true, 30); }, [&] { return ads.Showing(); }, true},
+        {"a video before its end (Escape asks first)", [&] { present(true, 30); }, [&] { return ads.Showing(); }, false},
+        {"a video at its end", [&] { present(true, 0.1); }, [&] { return ads.Showing(); }, true},
         {"an interstitial counting down", [&] { present(false, 30); }, [&] { return ads.Showing(); }, false},
         {"an interstitial at its end", [&] { present(false, 0.1); }, [&] { return ads.Showing(); }, true},
         {"the away report",
@@ -206,6 +207,44 @@ TEST_F(KeyboardControlsTest, AScreenOverTheGameHoldsTheKeysAndEscapeClosesIt) {
         EXPECT_GT(Profile::Get(Data::Украдено), stolen) << "the keys do not play once it is gone";
     }
     ads.Close(true);
+}
+
+// On a video before its end Escape asks as the close button does, and the question holds the
+// keys: Escape keeps watching, Return closes the video without its reward.
+TEST_F(KeyboardControlsTest, EscapeOnARunningVideoAsksThenEscapeKeepsWatchingAndReturnCloses) {
+    AdDisplay& ads = AdDisplay::Instance();
+    bool ended = true;
+    int closed = 0;
+    AdDisplay::Ad ad;
+    ad.Network = "Test";
+    ad.Rewarded = true;
+    ad.Length = 30;
+    ad.OnClosed = [&](bool e) { ended = e, ++closed; };
+    ASSERT_TRUE(ads.Present(ad));
+    Advance(0.5);
+    SceneObject* question = World->Find("AdSkipQuestion");
+    ASSERT_NE(question, nullptr);
+    Press("Escape");
+    EXPECT_TRUE(question->ActiveInHierarchy());
+    const double left = ads.SecondsLeft();
+    for (const char* key : {"Space", "Right", "3"}) {
+        Press(key);
+        EXPECT_TRUE(question->ActiveInHierarchy()) << key << " answered the question";
+    }
+    EXPECT_DOUBLE_EQ(ads.SecondsLeft(), left) << "the video ran on under the question";
+    Press("Escape");
+    EXPECT_FALSE(question->ActiveInHierarchy());
+    EXPECT_TRUE(ads.Showing());
+    EXPECT_LT(ads.SecondsLeft(), left);
+    Press("Escape");
+    ASSERT_TRUE(question->ActiveInHierarchy());
+    Press("Return");
+    EXPECT_FALSE(ads.Showing());
+    EXPECT_FALSE(question->ActiveInHierarchy());
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(ended);
+    EXPECT_FALSE(Asking()) << "the keys reached the game behind";
+    EXPECT_FALSE(World->QuitRequested());
 }
 
 }  // namespace
