@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -13,6 +11,7 @@
 #include "game/ui/GameButton.hpp"
 #include "platform/Clock.hpp"
 #include "platform/storage/DataFolder.hpp"
+#include "platform/storage/ReplaceFile.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/JsonReader.hpp"
 #include "platform/scene/FieldTable.hpp"
@@ -36,19 +35,21 @@ using DebugLog::Shown;  // addresses and outside text, short and on one line
 
 std::filesystem::path InDataFolder(std::string_view name) { return std::filesystem::path(DataFolder::Path()) / name; }
 
-std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path.filename().string());
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("cannot read " + path.filename().string());
-    return bytes;
+// A stored file's bytes within `maxBytes`; nothing when there is no such file. Throws naming
+// the file when it is larger, not a regular file or unreadable.
+std::optional<std::string> ReadStored(const std::filesystem::path& path, int maxBytes) {
+    try {
+        return JsonReader::ReadFile(path, static_cast<size_t>(std::max(maxBytes, 0)));
+    } catch (const JsonError& e) {
+        throw std::runtime_error(path.filename().string() + " is " + e.what());
+    }
 }
 
+// Through a fresh temporary renamed into place, so never through a link planted at the name.
 void WriteFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path.filename().string());
+    std::string error;
+    if (!ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error))
+        throw std::runtime_error(error);
 }
 
 std::span<const uint8_t> AsBytes(std::string_view text) {
@@ -102,9 +103,10 @@ std::optional<std::string> AdShare::IconFileName(const std::optional<std::string
     // Never one of the game's own files in the data folder: the list, the log, the databases
     // (with SQLite's files beside them, which start with their names), the reminders' state, the
     // analytics files, the lock, the remote configuration, the cloud folder, the cloud's machine
-    // name (with its temporary file) and exported saves.
+    // name (with its temporary file), exported saves, and the fixed temporaries ("….new") that
+    // earlier versions wrote, which may still be there.
     static constexpr std::string_view Exact[] = {AdsFileName, LogFileName, "Notifications.json", "Notifications.json.new",
-                                                 NewAdsFileName, "EngineAnalytics.jsonl", "Metrica.jsonl", "velmora.lock",
+                                                 "Data.json.new", "EngineAnalytics.jsonl", "Metrica.jsonl", "velmora.lock",
                                                  "RemoteConfig.json", "RemoteConfig.cache.json", "cloud",
                                                  "cloud-machine", ".cloud-machine.tmp"};
     static constexpr std::string_view Prefixes[] = {SqlitePreferences::FileName, "services.db", "velmora-save-"};
@@ -155,14 +157,15 @@ void AdShare::Start() {
 }
 
 void AdShare::LoadData() {
-    const std::filesystem::path file = InDataFolder(AdsFileName);
-    if (!std::filesystem::exists(file)) return;
-    const std::vector<uint8_t> text = ReadFile(file);
-    for (AdParams& entry : ReadList(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()))) {
+    const std::optional<std::string> text = ReadStored(InDataFolder(AdsFileName), MaxListBytes);
+    if (!text) return;  // nothing stored yet
+    for (AdParams& entry : ReadList(*text)) {
         const std::optional<std::string> name = IconFileName(entry.Icon);
         if (!name) throw std::runtime_error("an icon address without a plain file name: " + Shown(entry.Icon.value_or("")));
+        const std::optional<std::string> png = ReadStored(InDataFolder(*name), MaxIconBytes);
+        if (!png) throw std::runtime_error("cannot read " + *name + ": no such file");
         std::string error;
-        std::optional<Picture> picture = Picture::DecodePng(ReadFile(InDataFolder(*name)), &error);
+        std::optional<Picture> picture = Picture::DecodePng(AsBytes(*png), &error);
         if (!picture) throw std::runtime_error("icon " + *name + ": " + error);
         entry.Texture = std::make_shared<const Picture>(std::move(*picture));
         AdParamsList.push_back(std::move(entry));
@@ -173,13 +176,11 @@ void AdShare::SaveData() {
     // The old list goes first and the new one comes last, whole: a game killed halfway never
     // leaves a list whose icons are not all there, which would stop every later start at LoadData.
     const std::filesystem::path file = InDataFolder(AdsFileName);
-    const std::filesystem::path fresh = InDataFolder(NewAdsFileName);
     std::error_code error;
     if (std::filesystem::exists(file, error)) {
         std::vector<AdParams> old;
         try {
-            const std::vector<uint8_t> text = ReadFile(file);
-            old = ReadList(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+            if (const std::optional<std::string> text = ReadStored(file, MaxListBytes)) old = ReadList(*text);
         } catch (const std::exception& e) {
             DebugLog::Warning(std::string("Ads data: the old icons stay: ") + e.what());
         }
@@ -187,20 +188,14 @@ void AdShare::SaveData() {
         for (const AdParams& entry : old)
             if (auto name = IconFileName(entry.Icon)) std::filesystem::remove(InDataFolder(*name), error);
     }
-    try {
-        for (const AdParams& entry : AdParamsList) {
-            const std::optional<std::string> name = IconFileName(entry.Icon);
-            if (!name || !entry.Texture) throw std::runtime_error("an entry without its icon");
-            const std::vector<uint8_t> png = entry.Texture->EncodePng();
-            if (png.empty()) throw std::runtime_error("icon " + *name + " cannot be encoded");
-            WriteFile(InDataFolder(*name), png);
-        }
-        WriteFile(fresh, AsBytes(_json));
-        std::filesystem::rename(fresh, file);
-    } catch (const std::exception&) {
-        std::filesystem::remove(fresh, error);
-        throw;
+    for (const AdParams& entry : AdParamsList) {
+        const std::optional<std::string> name = IconFileName(entry.Icon);
+        if (!name || !entry.Texture) throw std::runtime_error("an entry without its icon");
+        const std::vector<uint8_t> png = entry.Texture->EncodePng();
+        if (png.empty()) throw std::runtime_error("icon " + *name + " cannot be encoded");
+        WriteFile(InDataFolder(*name), png);
     }
+    WriteFile(file, AsBytes(_json));
     SetUpdateTime(CurrentClock().UtcNow());
 }
 

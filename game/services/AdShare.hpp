@@ -43,8 +43,6 @@ public:
     };
 
     static constexpr std::string_view AdsFileName = "Data.json";
-    // The new list while it is written; renamed to AdsFileName once its icons are all stored.
-    static constexpr std::string_view NewAdsFileName = "Data.json.new";
     // The game's other files in the data folder, never an icon's name.
     static constexpr std::string_view LogFileName = "Log.txt";
 
@@ -71,12 +69,14 @@ public:
 
     // Stored list and icons, buttons, then the download when 7 days have passed.
     void Start() override;
-    // Fills AdParamsList from the stored list and icons; throws on a file that cannot be read
-    // or decoded, an icon name that is not plain, a list that is not JSON.
-    static void LoadData();
-    // Replaces the stored list and icons by _json and AdParamsList's pictures, then sets the
-    // update time; throws on a file that cannot be written (no list is left stored then).
-    static void SaveData();
+    // Fills AdParamsList from the stored list and icons, read within MaxListBytes and
+    // MaxIconBytes; throws on a file that cannot be read within its cap or decoded, an icon name
+    // that is not plain, a list that is not JSON.
+    void LoadData();
+    // Replaces the stored list and icons by _json and AdParamsList's pictures, each written
+    // through a fresh temporary renamed into place, then sets the update time; throws on a file
+    // that cannot be written (no list is left stored then).
+    void SaveData();
     // Empties the list and downloads it anew.
     void UpdateData();
     // Puts the entries on the buttons, shuffled, when there are enough with a link.

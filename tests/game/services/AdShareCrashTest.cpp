@@ -3,60 +3,47 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <thread>
 
 #include "tests/game/services/AdShareFixture.hpp"
 
 namespace velmora::testing {
 namespace {
 
-class AdShareCrashTest : public AdShareFixture {
-protected:
-    // The process state of `pid` from /proc ('S': asleep, as when blocked opening a pipe).
-    static char State(pid_t pid) {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const size_t close = stat.rfind(')');
-        return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
-    }
-};
+class AdShareCrashTest : public AdShareFixture {};
 
 TEST_F(AdShareCrashTest, AKilledSaveLeavesNoListWithoutItsIcons) {
     std::filesystem::create_directories(Folder);
-    AdShare::_json = R"([{"Text": "Alpha", "GooglePlay": "https://store.example/alpha", "Icon": "http://h/a.png"}])";
-    AdShare::AdParams entry;
-    entry.Text = "Alpha";
-    entry.GooglePlay = "https://store.example/alpha";
-    entry.Icon = "http://h/a.png";
-    entry.Texture = std::make_shared<const Picture>(Picture{2, 2, std::vector<uint8_t>(16, 200)});
-    AdShare::AdParamsList = {entry};
-    // Opening the icon's file for writing blocks until a reader comes, which never does: the
-    // save stands still there until it is killed.
-    ASSERT_EQ(mkfifo((Folder / "a.png").c_str(), 0600), 0);
-
+    LoadShare(1, "");
+    StageDownload();
+    // An icon of noise, which PNG cannot shrink: much longer than the list.
+    Picture noise{32, 32, std::vector<uint8_t>(32 * 32 * 4)};
+    uint32_t seed = 12345;
+    for (uint8_t& byte : noise.Rgba) byte = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 24);
+    AdShare::AdParamsList.at(0).Texture = std::make_shared<const Picture>(noise);
+    ASSERT_GT(noise.EncodePng().size(), 2 * AdShare::_json.size());
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // A write past the file size limit is killed by the system (SIGXFSZ), as a game killed
+        // at that moment would be: the list fits in the limit, its icon does not.
+        const rlim_t limit = AdShare::_json.size();
+        const rlimit none{0, 0}, size{limit, limit};
+        setrlimit(RLIMIT_CORE, &none);
+        setrlimit(RLIMIT_FSIZE, &size);
         try {
-            AdShare::SaveData();
-        } catch (...) {
+            Share().SaveData();
+        } catch (const std::exception&) {
+            _exit(2);
         }
         _exit(0);
     }
-    // Blocked for a while (or, wrongly, finished): then the kill.
-    int asleep = 0;
-    for (int i = 0; i < 500 && asleep < 5; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        asleep = State(child) == 'S' ? asleep + 1 : 0;
-    }
-    kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "the save did not stop at its icon";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save did not stop at its icon: exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
     EXPECT_FALSE(Stored("Data.json"));
 }
 

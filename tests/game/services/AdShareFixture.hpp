@@ -105,10 +105,11 @@ protected:
     }
 
     bool Stored(const std::string& name) const { return std::filesystem::exists(Folder / name); }
-    std::string ReadStored(const std::string& name) const {
-        std::ifstream in(Folder / name, std::ios::binary);
+    static std::string ReadBytes(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
+    std::string ReadStored(const std::string& name) const { return ReadBytes(Folder / name); }
     void Store(const std::string& name, const std::string& bytes) const {
         std::ofstream(Folder / name, std::ios::binary) << bytes;
     }
@@ -117,6 +118,17 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(Folder)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
+    }
+    // What a finished download leaves for SaveData: the list's text (with `padding` after it)
+    // and its one entry, whose icon "a.png" is decoded.
+    static void StageDownload(const std::string& padding = "") {
+        AdShare::_json = R"([{"Text": "Alpha", "GooglePlay": "https://store.example/alpha", "Icon": "http://h/a.png"}])" + padding;
+        AdShare::AdParams entry;
+        entry.Text = "Alpha";
+        entry.GooglePlay = "https://store.example/alpha";
+        entry.Icon = "http://h/a.png";
+        entry.Texture = std::make_shared<const Picture>(Picture{2, 2, std::vector<uint8_t>(16, 200)});
+        AdShare::AdParamsList = {entry};
     }
     std::optional<std::string> UpdateTimeText() const { return Prefs.GetString(AdShare::UpdateTimeKey()); }
     void SetUpdatedAgo(TimeSpan ago) {

@@ -429,6 +429,65 @@ TEST_F(AdShareTest, AFileThatCannotBeWrittenLeavesNoListAndNoUpdateTime) {
     ExpectButtonsUnchanged(1);
 }
 
+// A link planted at a name the store writes (an icon's, the list's, or the list's fixed
+// temporary of earlier versions) points at a file of the player's outside the data folder.
+TEST_F(AdShareTest, AStoreWritesThroughNoLinkPlantedAtItsNames) {
+    const std::filesystem::path victim = Root / "victim.txt";
+    const std::string kept = "the player's own file\n";
+    LoadShare(1, "");
+    StageDownload();
+    for (const char* name : {"a.png", "Data.json", "Data.json.new"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(Folder);
+        std::filesystem::create_directories(Folder);
+        std::ofstream(victim, std::ios::binary) << kept;
+        std::filesystem::create_symlink(victim, Folder / name);
+        Share().SaveData();
+        EXPECT_EQ(ReadBytes(victim), kept);
+        EXPECT_FALSE(std::filesystem::is_symlink(Folder / "Data.json"));
+        EXPECT_EQ(ReadStored("Data.json"), AdShare::_json);
+        EXPECT_FALSE(std::filesystem::is_symlink(Folder / "a.png"));
+        const std::string icon = ReadStored("a.png");
+        const auto picture = Picture::DecodePng({reinterpret_cast<const uint8_t*>(icon.data()), icon.size()});
+        EXPECT_TRUE(picture && picture->Rgba == AdShare::AdParamsList.at(0).Texture->Rgba);
+    }
+}
+
+// A stored list or icon over its cap is refused before it is read whole: the start steps end
+// with a line naming the file and the cap, the buttons keep what the scene gave them.
+TEST_F(AdShareTest, AStoredFileOverItsCapEndsTheStartStepsNamingTheFileAndTheCap) {
+    std::filesystem::create_directories(Folder);
+    const std::string list = "[" + Entry("Alpha", "https://store.example/alpha", "/a.png") + "]";
+    const std::string icon = Png(64, 64, 255, 0, 0);
+    Store("Data.json", list);
+    Store("a.png", icon);
+    SetUpdatedAgo(TimeSpan::FromSeconds(86400));
+    struct Case {
+        const char* Field;
+        size_t Cap;
+        const char* File;
+    };
+    const Case cases[] = {{"MaxListBytes", list.size() - 1, "Data.json"}, {"MaxIconBytes", icon.size() - 1, "a.png"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Field);
+        World.reset();
+        AdShare::AdParamsList.clear();
+        LoadServed(1, "\"" + std::string(c.Field) + "\": " + std::to_string(c.Cap));
+        StartAndSettle();
+        EXPECT_TRUE(DebugLogHas("Ads data cannot be loaded: " + std::string(c.File) + " is larger than " +
+                                std::to_string(c.Cap) + " bytes"));
+        EXPECT_TRUE(AdShare::AdParamsList.empty());
+        ExpectButtonsUnchanged(1);
+        World->Frame(Frame);  // the game goes on
+    }
+    EXPECT_EQ(Server.Hits("/list.json"), 0);
+    // Within its caps the same list fills the button.
+    World.reset();
+    LoadServed(1, "\"MaxListBytes\": " + std::to_string(list.size()) + ", \"MaxIconBytes\": " + std::to_string(icon.size()));
+    StartAndSettle();
+    EXPECT_EQ(Shown(1).at("Alpha").second, Red);
+}
+
 TEST_F(AdShareTest, AnUpdateReplacesTheOldIconsAndList) {
     Serve({{"Alpha", "https://store.example/alpha", "/old/a.png", Red}});
     LoadServed(1);
