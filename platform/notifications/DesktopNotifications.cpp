@@ -4,14 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/Clock.hpp"
 #include "platform/storage/DataFolder.hpp"
+#include "platform/storage/ReplaceFile.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/JsonReader.hpp"
 
@@ -147,20 +146,8 @@ void DesktopNotifications::Save() const {
                         {"silent", e.Note.Silent}, {"unit", e.Unit}});
     for (const std::string& unit : _unstopped) list.push_back({{"unit", unit}});
     const std::string text = nlohmann::json{{"pending", list}}.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
-    const std::string temporary = _stateFile + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text << '\n';
-        out.close();
-        if (!out) {
-            DebugLog::Warning("Notifications: the pending set is not kept, " + temporary + " cannot be written");
-            std::remove(temporary.c_str());
-            return;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, _stateFile, error);
-    if (error) DebugLog::Warning("Notifications: the pending set is not kept in " + _stateFile + ": " + error.message());
+    std::string error;
+    if (!ReplaceFile(_stateFile, text + '\n', error)) DebugLog::Warning("Notifications: the pending set is not kept: " + error);
 }
 
 std::vector<std::string> DesktopNotifications::HandedOverUnits() const {

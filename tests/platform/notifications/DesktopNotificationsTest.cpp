@@ -31,14 +31,16 @@ Notification Note(std::string text, bool silent = false) {
     return n;
 }
 
-// A state file in a folder of the test's own, a fixed clock and a captured debug log.
+// A state file in a folder of the test's own (inside another, so that a file outside it has a
+// place), a fixed clock and a captured debug log.
 class DesktopNotificationsTest : public testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "velmora-notifications-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         Root = pattern;
-        StateFile = (Root / "Notifications.json").string();
+        fs::create_directory(Root / "data");
+        StateFile = (Root / "data" / "Notifications.json").string();
         SetCurrentClock(&Clock);
         DebugLog::SetEcho(false);
         DebugLog::SetSink([this](DebugLog::Level, std::string_view line) { DebugLines.emplace_back(line); });
@@ -203,6 +205,26 @@ TEST_F(DesktopNotificationsTest, TheStateFileIsOutsideInput) {
         EXPECT_EQ(Timers.Stopped, row.Stopped);
         EXPECT_EQ(LinesWith(row.Log), 1u);
         EXPECT_EQ(StateText(), "{\n \"pending\": []\n}\n");  // started afresh
+    }
+}
+
+// A link planted at the state's name, or at the fixed temporary earlier versions wrote beside
+// it, points at a file of the player's outside the folder.
+TEST_F(DesktopNotificationsTest, TheStateIsWrittenThroughNoLinkPlantedAtItsNames) {
+    const fs::path victim = Root / "victim.txt";
+    const std::string kept = "the player's own file\n";
+    for (const std::string& name : {StateFile, StateFile + ".new"}) {
+        SCOPED_TRACE(name);
+        fs::remove(StateFile);
+        fs::remove(StateFile + ".new");
+        std::ofstream(victim, std::ios::trunc) << kept;
+        fs::create_symlink(victim, name);
+        DesktopNotifications service = Make();
+        service.SendWithAppIcon(TimeSpan::FromSeconds(60), Note("kept"));
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+        EXPECT_FALSE(fs::is_symlink(StateFile));
+        EXPECT_NE(StateText().find("\"text\": \"kept\""), std::string::npos) << StateText();
     }
 }
 
