@@ -1,13 +1,13 @@
 #include "platform/ads/RemoteConfigService.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/storage/DataFolder.hpp"
+#include "platform/storage/ReplaceFile.hpp"
 #include "platform/JsonReader.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/scene/Scene.hpp"
@@ -135,9 +135,9 @@ void RemoteConfigService::FetchConfigs() {
         std::string reason;
         if (ReadObject(folder / FileName, config, reason)) {
             response = {ConfigRequestStatus::Success, ConfigOrigin::Remote};
-            std::ofstream cache(folder / CacheName, std::ios::binary | std::ios::trunc);
-            cache << config.dump();
-            if (!cache) DebugLog::Warning(std::string("RemoteConfig: could not keep a copy in ") + CacheName);
+            // ReplaceFile is plain file I/O with nothing shared, so safe on this thread.
+            if (std::string error; !ReplaceFile(folder / CacheName, config.dump(), error))
+                DebugLog::Warning(std::string("RemoteConfig: could not keep a copy in ") + CacheName + ": " + error);
         } else if (reason != "missing") {
             DebugLog::Warning(std::string("RemoteConfig: ") + FileName + " is " + reason);
             response = {ConfigRequestStatus::Failed, ConfigOrigin::Default};

@@ -2,7 +2,8 @@
 // Writing a file whole or not at all: the bytes go into a fresh temporary beside it (a name of
 // its own, created exclusively, so never through a link someone planted), reach the disk, and
 // are then renamed over the file. A full disk or a write error leaves the file that was there
-// as it was, and no temporary behind.
+// as it was, and no temporary behind. Plain system calls on the names given, with no state shared
+// between calls: the remote configuration's worker thread writes its copy through it.
 #include <filesystem>
 #include <string>
 #include <string_view>

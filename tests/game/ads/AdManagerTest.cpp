@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "game/ads/AdManager.hpp"
 #include "platform/ads/RemoteConfigService.hpp"
+#include "tests/TempFolder.hpp"
 #include "tests/game/ads/AdsFixture.hpp"
 
 namespace velmora::testing {
@@ -255,6 +258,27 @@ TEST_F(AdManagerTest, TheFetchReportsItsOriginAndAFailedOneChangesNothing) {
     fetch();
     EXPECT_TRUE(Logged("AdManager: remote configuration fetch completed, origin Default"));
     EXPECT_EQ(Manager->WaterfallInterstitial, (std::vector<std::string>{"IronSource"}));
+}
+
+// A link planted at the kept copy's name points at a file of the player's outside the folder.
+TEST_F(AdManagerTest, TheKeptCopyIsWrittenThroughNoLinkPlantedAtItsName) {
+    const UniqueTempFolder outside("velmora-outside");
+    const std::filesystem::path victim = outside / "victim.txt";
+    const std::string kept = "the player's own file\n";
+    std::ofstream(victim, std::ios::binary) << kept;
+    const std::filesystem::path cache = Folder / RemoteConfigService::CacheName;
+    std::filesystem::create_symlink(victim, cache);
+    const std::string remote = R"({"AdManager.Waterfall.Interstitial": "AdMob"})";
+    WriteRemote(remote);
+    Manager->HandleFetchCompleted();
+    AdManager::FetchConfigs();
+    Run(1.5);
+    ASSERT_TRUE(Logged("AdManager: remote configuration fetch completed, origin Remote"));
+    std::ifstream in(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+    ASSERT_FALSE(std::filesystem::is_symlink(cache));
+    std::ifstream copy(cache, std::ios::binary);
+    EXPECT_EQ(nlohmann::json::parse(copy), nlohmann::json::parse(remote));
 }
 
 TEST_F(AdManagerTest, AFailedStepWarnsLeavesFetchedUnsetAndIsNotRetried) {
