@@ -28,6 +28,7 @@
 #include "platform/ads/SimulatedNetwork.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/storage/DataFolder.hpp"
+#include "platform/storage/ReplaceFile.hpp"
 #include "platform/notifications/DesktopNotifications.hpp"
 #include "platform/scene/Dispatch.hpp"
 #include "platform/scene/Scene.hpp"
@@ -700,9 +701,7 @@ void HeadlessHost::AdCommand(std::string_view command, std::string_view arg, std
             std::filesystem::remove(file);
             return;
         }
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << rest;
-        if (!out) throw ScriptError("cannot write " + file.string());
+        if (std::string error; !ReplaceFile(file, rest, error)) throw ScriptError(error);
         return;
     }
     if (command == "adnet") {

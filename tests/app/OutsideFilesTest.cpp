@@ -1,7 +1,8 @@
 // Files put in the data folder from outside, as the game meets them at start: a configuration
 // nested a hundred thousand deep or larger than its cap, a reminders' state file of megabytes.
-// Each is told in one log line and the game plays on. And names on the command line that
-// would mean nothing, or the player's own folder, are refused.
+// Each is told in one log line and the game plays on. A link planted where the host writes is
+// never written through. And names on the command line that would mean nothing, or the
+// player's own folder, are refused.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -74,6 +75,18 @@ TEST_F(OutsideFilesTest, RemindersStateOfMegabytesIsStartedAfresh) {
     { std::ofstream(Data / "Notifications.json", std::ios::binary) << "{\"pending\": [" + std::string(size_t{8} << 20, ' ') + "]}"; }
     ASSERT_EQ(Run("advance 1\nlog Notifications\n"), 0) << Err;
     EXPECT_NE(Out.find("Notifications.json is larger than 65536 bytes; it is started afresh"), std::string::npos) << Out;
+}
+
+// The scripted host's own write into the data folder: a link planted at the configuration's
+// name, at a file of the player's outside it, is replaced, never written through.
+TEST_F(OutsideFilesTest, TheHostsRemoteConfigurationIsWrittenThroughNoLink) {
+    const fs::path victim = Root / "victim.txt";
+    { std::ofstream(victim, std::ios::binary) << "the player's own file\n"; }
+    fs::create_symlink(victim, Data / "RemoteConfig.json");
+    ASSERT_EQ(Run("remoteconfig {\"AdManager.Waterfall.Rewarded\": \"AdMob\"}\n"), 0) << Err;
+    EXPECT_EQ(Read(victim), "the player's own file\n");
+    EXPECT_FALSE(fs::is_symlink(Data / "RemoteConfig.json"));
+    EXPECT_EQ(Read(Data / "RemoteConfig.json"), "{\"AdManager.Waterfall.Rewarded\": \"AdMob\"}");
 }
 
 // A folder as the script would run as a script that does nothing, and an empty data folder
