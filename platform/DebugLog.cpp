@@ -62,7 +62,7 @@ void AppendToFile(const std::string& path, Level level, std::string_view message
         line += message;
     }
     line += '\n';
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return;
     (void)!::write(fd, line.data(), line.size());
     close(fd);

@@ -72,7 +72,7 @@ void GameLog::Write(std::string_view fullMessage) {
     line += message;
     line += '\n';
 
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) ThrowErrno("cannot open " + path);
     size_t written = 0;
     while (written < line.size()) {

@@ -22,7 +22,7 @@ std::string AppendLine(const std::string& path, const std::string& line) {
     if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > AnalyticsSink::MaxFileSize &&
         unlink(path.c_str()) != 0 && errno != ENOENT)
         return std::string("cannot delete: ") + std::strerror(errno);
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return std::string("cannot open: ") + std::strerror(errno);
     size_t written = 0;
     std::string error;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/DebugLog.hpp"
+#include "tests/TempFolder.hpp"
 
 namespace velmora {
 namespace {
@@ -59,6 +60,17 @@ TEST_F(DebugLogFileTest, FilePastItsSizeStartsAfresh) {
     { std::ofstream(File) << std::string(DebugLog::MaxFileSize + 1, 'o'); }
     DebugLog::Warning("fresh");
     EXPECT_EQ(Lines(), std::vector<std::string>{"Warning: fresh"});
+}
+
+// A link planted at the file's name (at a file of the player's elsewhere) is never appended to.
+TEST_F(DebugLogFileTest, ALinkAtTheFilesNameIsNeverWrittenThrough) {
+    const testing::UniqueTempFolder outside("velmora-outside");
+    const fs::path victim = outside / "victim.txt";
+    std::ofstream(victim, std::ios::binary) << "the player's own file\n";
+    fs::create_symlink(victim, File);
+    DebugLog::Warning("not through a link");
+    std::ifstream in(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the player's own file\n");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
 #include "tests/ProcessState.hpp"
+#include "tests/TempFolder.hpp"
 
 namespace velmora {
 namespace {
@@ -107,6 +108,21 @@ TEST_F(AnalyticsTest, FileIsStartedAfreshOnlyPastOneMebibyte) {
 TEST_F(AnalyticsTest, UnwritableFileIsLoggedAndTheGameGoesOn) {
     fs::create_directory(_root / "Metrica.jsonl");  // a folder where the file should be
     EXPECT_NO_THROW(AnalyticsManager::AdStarted("A"));
+    EXPECT_EQ(Lines(_root / "EngineAnalytics.jsonl").size(), 1u);
+    ASSERT_EQ(DebugLines.size(), 1u);
+    EXPECT_NE(DebugLines[0].find("Analytics event \"AdStarted\" not kept in"), std::string::npos) << DebugLines[0];
+}
+
+// A link planted at a file's name (at a file of the player's elsewhere) is never appended to:
+// the event is told not kept there, the other file gets it.
+TEST_F(AnalyticsTest, ALinkAtAFilesNameIsRefusedAndLogged) {
+    const velmora::testing::UniqueTempFolder outside("velmora-outside");
+    const fs::path victim = outside / "victim.txt";
+    std::ofstream(victim, std::ios::binary) << "the player's own file\n";
+    fs::create_symlink(victim, _root / "Metrica.jsonl");
+    EXPECT_NO_THROW(AnalyticsManager::AdStarted("A"));
+    std::ifstream in(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the player's own file\n");
     EXPECT_EQ(Lines(_root / "EngineAnalytics.jsonl").size(), 1u);
     ASSERT_EQ(DebugLines.size(), 1u);
     EXPECT_NE(DebugLines[0].find("Analytics event \"AdStarted\" not kept in"), std::string::npos) << DebugLines[0];

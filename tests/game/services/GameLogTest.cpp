@@ -7,6 +7,7 @@
 
 #include "game/services/GameLog.hpp"
 #include "runtime/Errors.hpp"
+#include "tests/TempFolder.hpp"
 #include "tests/game/state/StateFixture.hpp"
 
 namespace velmora {
@@ -67,6 +68,18 @@ TEST_F(GameLogTest, UnwritableFileThrowsAfterTheDebugLine) {
     GameLog::SetLogFileForTest("/nonexistent-velmora-dir/Log.txt");
     EXPECT_THROW(GameLog::Write("lost"), std::system_error);
     EXPECT_TRUE(DebugLogHas("lost"));
+}
+
+// A link planted at the log's name (at a file of the player's elsewhere) is never appended to.
+TEST_F(GameLogTest, ALinkAtTheLogsNameIsRefusedAfterTheDebugLine) {
+    const testing::UniqueTempFolder outside("velmora-outside");
+    const std::filesystem::path victim = outside / "victim.txt";
+    std::ofstream(victim, std::ios::binary) << "the player's own file\n";
+    std::filesystem::create_symlink(victim, LogPath);
+    EXPECT_THROW(GameLog::Write("not through a link"), std::system_error);
+    EXPECT_TRUE(DebugLogHas("not through a link"));
+    std::ifstream in(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the player's own file\n");
 }
 
 }  // namespace
