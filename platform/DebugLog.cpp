@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include "runtime/Utf8.hpp"
+
 namespace velmora::DebugLog {
 
 namespace {
@@ -110,10 +112,11 @@ void Write(Level level, std::string_view fullMessage) {
 }
 
 std::string Shown(std::string_view text) {
-    std::string shown(text.substr(0, 200));
+    const std::string_view head = Utf8Prefix(text, 200);
+    std::string shown = MendUtf8(head, "?");
     for (char& c : shown)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return text.size() > 200 ? shown + "..." : shown;
+    return head.size() < text.size() ? shown + "..." : shown;
 }
 
 std::string Tail(size_t maxChars) {

@@ -16,8 +16,9 @@ constexpr size_t MaxLineBytes = 65536;
 // The message as one log line of at most `maxBytes` takes it: itself, or its capped form.
 std::string CapLine(std::string_view message, size_t maxBytes = MaxLineBytes);
 
-// Outside text as a log line shows it: its first 200 bytes, on one line (control characters
-// as '?', so it cannot forge lines), with "..." when it was longer.
+// Outside text as a log line shows it: its first 200 bytes (cut between characters), on one line
+// (control characters and broken UTF-8 as '?', so it cannot forge lines or spoil the log's
+// text), with "..." when it was longer.
 std::string Shown(std::string_view text);
 
 void Log(std::string_view message);

@@ -1,10 +1,12 @@
 #pragma once
 // A temporary folder of the test's own: made by mkdtemp under the system's temporary folder,
 // so two build trees (or two runs) testing at the same time never share one, and removed
-// afterwards without throwing from a destructor.
+// afterwards without throwing from a destructor. And the bytes of a file, read whole.
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -31,5 +33,13 @@ public:
 private:
     std::filesystem::path _path;
 };
+
+// The whole of `file`, "" when it cannot be read.
+inline std::string ReadWhole(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
 
 }  // namespace velmora::testing

@@ -9,6 +9,7 @@
 #include "platform/AssetsFolder.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/SystemServices.hpp"
+#include "runtime/Utf8.hpp"
 
 namespace velmora {
 
@@ -17,55 +18,11 @@ namespace {
 constexpr const char* Service = "org.freedesktop.Notifications";
 constexpr const char* Path = "/org/freedesktop/Notifications";
 
-// How many bytes from text[i] on begin a well-formed UTF-8 sequence (RFC 3629: no overlong
-// forms, no surrogates, nothing past U+10FFFF), and in `expected` how long that sequence is; 0
-// when text[i] can start none.
-size_t WellFormed(std::string_view text, size_t i, size_t& expected) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    expected = 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        expected = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        expected = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        expected = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    size_t n = 1;
-    for (; n < expected && i + n < text.size(); ++n) {
-        const auto c = static_cast<unsigned char>(text[i + n]);
-        if (n == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) break;
-    }
-    return n;
-}
-
 }  // namespace
 
 // libdbus aborts the process on text that is not UTF-8, and a string may not hold a zero byte:
 // each broken sequence (its longest well-formed start) and each zero become U+FFFD, the rest stays.
-std::string DbusNotificationDisplay::MendUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead != 0 && lead < 0x80) {
-            out += text[i++];
-            continue;
-        }
-        size_t expected = 1;
-        const size_t n = lead == 0 ? 0 : WellFormed(text, i, expected);
-        if (n == expected) out.append(text.substr(i, n));
-        else out += "\xEF\xBF\xBD";
-        i += n == 0 ? 1 : n;
-    }
-    return out;
-}
+std::string DbusNotificationDisplay::MendUtf8(std::string_view text) { return velmora::MendUtf8(text); }
 
 // For a server that reads the body as markup: what it would take for a tag or an entity shows as written.
 std::string DbusNotificationDisplay::EscapeMarkup(std::string_view text) {

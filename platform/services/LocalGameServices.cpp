@@ -123,15 +123,6 @@ ServicesDatabase& LocalGameServices::Database() const {
     return *_database;
 }
 
-void LocalGameServices::Deliver(std::function<void()> answer) {
-    Scene* scene = Scene::CurrentOrNull();
-    if (scene == nullptr) {
-        DebugLog::Error("Game services: no scene to answer on; the answer is lost");
-        return;
-    }
-    scene->Post(std::move(answer));
-}
-
 std::optional<LocalGameServices::Fault> LocalGameServices::TakeFault(Call call) {
     auto it = _faults.find(call);
     if (it == _faults.end()) return std::nullopt;
@@ -216,17 +207,6 @@ void LocalGameServices::ShowSelectSavedGameUI(std::string title, int maxDisplaye
     ListPickerSlots();
 }
 
-bool LocalGameServices::PickSlot(size_t index) {
-    if (_screen != Screen::Picker || index >= _pickerSlots.size()) return false;
-    SavedGameMetadata picked = _pickerSlots[index];
-    SelectCallback callback = std::move(_pickerCallback);
-    _pickerCallback = nullptr;
-    _screen = Screen::None;
-    Changed();
-    Deliver([callback, picked] { callback(SelectUIStatus::SavedGameSelected, picked); });
-    return true;
-}
-
 bool LocalGameServices::DeleteSlot(size_t index) {
     if (_screen != Screen::Picker || !_pickerDelete || index >= _pickerSlots.size()) return false;
     const std::string name = _pickerSlots[index].Filename;
@@ -234,17 +214,6 @@ bool LocalGameServices::DeleteSlot(size_t index) {
     if (deleted) Log("slot \"" + DebugLog::Shown(name) + "\" deleted on this machine");
     ListPickerSlots();
     return deleted;
-}
-
-void LocalGameServices::CloseScreen() {
-    if (_screen == Screen::None) return;
-    const bool picker = _screen == Screen::Picker;
-    _screen = Screen::None;
-    Changed();
-    if (!picker) return;
-    SelectCallback callback = std::move(_pickerCallback);
-    _pickerCallback = nullptr;
-    Deliver([callback] { callback(SelectUIStatus::UserClosedUI, {}); });
 }
 
 void LocalGameServices::OpenWithAutomaticConflictResolution(std::string filename, DataSource, ConflictResolutionStrategy,
@@ -362,22 +331,8 @@ void LocalGameServices::ShowLeaderboardUI() {
     Changed();
 }
 
-void LocalGameServices::SetConsole(std::vector<AchievementInfo> achievements, std::vector<LeaderboardInfo> leaderboards) {
-    _achievements = std::move(achievements);
-    _leaderboards = std::move(leaderboards);
-    Changed();
-}
-
 std::vector<LocalGameServices::AchievementRow> LocalGameServices::AchievementRows() const {
-    std::map<std::string, DateTime> unlocked;
-    if (_signedIn) unlocked = Database().Unlocked();
-    std::vector<AchievementRow> rows;
-    for (const AchievementInfo& info : _achievements) {
-        AchievementRow row{info, std::nullopt};
-        if (auto it = unlocked.find(info.Id); it != unlocked.end()) row.Unlocked = it->second;
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return RowsOf(_signedIn ? Database().Unlocked() : std::map<std::string, DateTime>{});
 }
 
 std::vector<LocalGameServices::LeaderboardRow> LocalGameServices::LeaderboardRows() const {

@@ -81,17 +81,10 @@ public:
     int Activations() const { return _activations; }
 
     // ServicesScreens.
-    void SetConsole(std::vector<AchievementInfo> achievements, std::vector<LeaderboardInfo> leaderboards) override;
-    Screen Shown() const override { return _screen; }
-    int Revision() const override { return _revision; }
-    const std::string& PickerTitle() const override { return _pickerTitle; }
-    const std::vector<SavedGameMetadata>& PickerSlots() const override { return _pickerSlots; }
     bool PickerAllowsDelete() const override { return _pickerDelete; }
     std::vector<AchievementRow> AchievementRows() const override;
     std::vector<LeaderboardRow> LeaderboardRows() const override;
-    bool PickSlot(size_t index) override;
     bool DeleteSlot(size_t index) override;
-    void CloseScreen() override;
 
 private:
     struct Fault {
@@ -101,8 +94,6 @@ private:
     };
     // The fault to apply to this call, if one is due.
     std::optional<Fault> TakeFault(Call call);
-    // Delivers `answer` on the frame loop, after the call that asked returned.
-    static void Deliver(std::function<void()> answer);
     CloudSlots Slots() const;
     // The name kept in the data folder, or "" when none was made yet.
     static std::string ReadMachineName();
@@ -111,7 +102,6 @@ private:
     ServicesDatabase& Database() const;
     static size_t SlotLimit();
     void ListPickerSlots();
-    void Changed() { ++_revision; }
 
     bool _signedIn = false;
     bool _activated = false;
@@ -120,15 +110,8 @@ private:
     std::map<Call, Fault> _faults;
     mutable std::unique_ptr<ServicesDatabase> _database;
     mutable std::string _databasePath;
-    std::vector<AchievementInfo> _achievements;
-    std::vector<LeaderboardInfo> _leaderboards;
-    Screen _screen = Screen::None;
-    int _revision = 0;
-    std::string _pickerTitle;
     int _pickerMax = 0;
     bool _pickerDelete = false;
-    std::vector<SavedGameMetadata> _pickerSlots;
-    SelectCallback _pickerCallback;
     // Per slot, the copy the last open took (metadata only): the lineage of the next commit.
     std::map<std::string, SlotCopy> _opened;
 };

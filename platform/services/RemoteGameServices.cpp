@@ -254,12 +254,6 @@ void RemoteGameServices::KeepToken(const std::string& token) {
     if (!prefs.Flush()) Warn("the sign-in could not be kept in the preferences; the next start signs up anew");
 }
 
-void RemoteGameServices::Deliver(std::function<void()> answer) {
-    Scene* scene = Scene::CurrentOrNull();
-    if (scene == nullptr) return DebugLog::Error("Game services: no scene to answer on; the answer is lost");
-    scene->Post(std::move(answer));
-}
-
 void RemoteGameServices::Call(std::string method, const std::string& path, const json* body, bool signedIn,
                               size_t maxBytes, Handler handler) {
     WebRequest request;
@@ -399,28 +393,6 @@ void RemoteGameServices::ShowSelectSavedGameUI(std::string title, int maxDisplay
              _screen = Screen::Picker;
              Changed();
          });
-}
-
-bool RemoteGameServices::PickSlot(size_t index) {
-    if (_screen != Screen::Picker || index >= _pickerSlots.size()) return false;
-    SavedGameMetadata picked = _pickerSlots[index];
-    SelectCallback callback = std::move(_pickerCallback);
-    _pickerCallback = nullptr;
-    _screen = Screen::None;
-    Changed();
-    Deliver([callback, picked] { callback(SelectUIStatus::SavedGameSelected, picked); });
-    return true;
-}
-
-void RemoteGameServices::CloseScreen() {
-    if (_screen == Screen::None) return;
-    const bool picker = _screen == Screen::Picker;
-    _screen = Screen::None;
-    Changed();
-    if (!picker) return;
-    SelectCallback callback = std::move(_pickerCallback);
-    _pickerCallback = nullptr;
-    Deliver([callback] { callback(SelectUIStatus::UserClosedUI, {}); });
 }
 
 void RemoteGameServices::OpenWithAutomaticConflictResolution(std::string filename, DataSource, ConflictResolutionStrategy,
@@ -592,15 +564,7 @@ void RemoteGameServices::ShowAchievementsUI() {
     });
 }
 
-std::vector<ServicesScreens::AchievementRow> RemoteGameServices::AchievementRows() const {
-    std::vector<AchievementRow> rows;
-    for (const AchievementInfo& info : _achievements) {
-        AchievementRow row{info, std::nullopt};
-        if (auto it = _unlocked.find(info.Id); it != _unlocked.end()) row.Unlocked = it->second;
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
+std::vector<ServicesScreens::AchievementRow> RemoteGameServices::AchievementRows() const { return RowsOf(_unlocked); }
 
 void RemoteGameServices::ShowLeaderboardUI() {
     if (!_signedIn || _screen == Screen::Picker) return Log("the leaderboards screen cannot open now");
@@ -660,12 +624,6 @@ void RemoteGameServices::LoadBoard(size_t index) {
         }
         Changed();
     });
-}
-
-void RemoteGameServices::SetConsole(std::vector<AchievementInfo> achievements, std::vector<LeaderboardInfo> leaderboards) {
-    _achievements = std::move(achievements);
-    _leaderboards = std::move(leaderboards);
-    Changed();
 }
 
 void RemoteGameServices::ShowLinkScreen() {

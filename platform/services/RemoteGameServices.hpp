@@ -103,17 +103,10 @@ public:
     void ShowLinkScreen();
 
     // ServicesScreens.
-    void SetConsole(std::vector<AchievementInfo> achievements, std::vector<LeaderboardInfo> leaderboards) override;
-    Screen Shown() const override { return _screen; }
-    int Revision() const override { return _revision; }
-    const std::string& PickerTitle() const override { return _pickerTitle; }
-    const std::vector<SavedGameMetadata>& PickerSlots() const override { return _pickerSlots; }
     bool PickerAllowsDelete() const override { return false; }
     std::vector<AchievementRow> AchievementRows() const override;
     std::vector<LeaderboardRow> LeaderboardRows() const override { return _boards; }
-    bool PickSlot(size_t index) override;
     bool DeleteSlot(size_t) override { return false; }
-    void CloseScreen() override;
 
 private:
     struct Answer {
@@ -137,8 +130,6 @@ private:
     void WithSignIn(std::function<void()> then, Done done);
     void WriteSlot(std::string name, int64_t base, nlohmann::json body, int64_t played, int retries, OpenCallback callback);
     void LoadBoard(size_t index);
-    void Changed() { ++_revision; }
-    static void Deliver(std::function<void()> answer);
 
     std::string _url;
     std::unique_ptr<WebClient> _web;
@@ -146,15 +137,8 @@ private:
     bool _account = false;   // the token is known good (the game's sign-in or an account action)
     bool _activated = false;
     bool _savedGames = false;
-    std::vector<AchievementInfo> _achievements;
-    std::vector<LeaderboardInfo> _leaderboards;
     std::map<std::string, DateTime> _unlocked;
     std::vector<LeaderboardRow> _boards;
-    Screen _screen = Screen::None;
-    int _revision = 0;
-    std::string _pickerTitle;
-    std::vector<SavedGameMetadata> _pickerSlots;
-    SelectCallback _pickerCallback;
     std::string _linkCode, _displayName, _linkMessage;
     int _boardRound = 0;  // which opening of the leaderboards screen the answers belong to
 };

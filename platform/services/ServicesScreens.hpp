@@ -1,8 +1,11 @@
 #pragma once
 // What the game-services screens (the slot picker, achievements, leaderboards and, with a
 // server, "Play on another computer") show, and what the player does on them: the state that
-// GameServicesScreens draws and the scripted host reads, kept by each backend.
+// GameServicesScreens draws and the scripted host reads. Each backend is one; the screen shown,
+// the picker's slots and answer and the console's tables are kept here, the same for all.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,22 +53,37 @@ public:
     virtual ~ServicesScreens() = default;
 
     // The console's tables (the scene's GameServicesScreens gives them).
-    virtual void SetConsole(std::vector<AchievementInfo> achievements, std::vector<LeaderboardInfo> leaderboards) = 0;
+    void SetConsole(std::vector<AchievementInfo> achievements, std::vector<LeaderboardInfo> leaderboards);
 
-    virtual Screen Shown() const = 0;
+    Screen Shown() const { return _screen; }
     // Grows whenever what a screen shows changes, so a drawer knows when to redraw.
-    virtual int Revision() const = 0;
-    virtual const std::string& PickerTitle() const = 0;
-    virtual const std::vector<SavedGameMetadata>& PickerSlots() const = 0;
+    int Revision() const { return _revision; }
+    const std::string& PickerTitle() const { return _pickerTitle; }
+    const std::vector<SavedGameMetadata>& PickerSlots() const { return _pickerSlots; }
     virtual bool PickerAllowsDelete() const = 0;
     virtual std::vector<AchievementRow> AchievementRows() const = 0;
     virtual std::vector<LeaderboardRow> LeaderboardRows() const = 0;
     // The picker: picks slot `index` (false when there is none), deletes it (false when there
     // is none or deleting is not offered), or closes with UserClosedUI. Closing another screen
     // just hides it.
-    virtual bool PickSlot(size_t index) = 0;
+    bool PickSlot(size_t index);
     virtual bool DeleteSlot(size_t index) = 0;
-    virtual void CloseScreen() = 0;
+    void CloseScreen();
+
+protected:
+    // Delivers `answer` on the frame loop, after the call that asked returned.
+    static void Deliver(std::function<void()> answer);
+    void Changed() { ++_revision; }
+    // The console's achievements, each with its time from `unlocked` when it has one.
+    std::vector<AchievementRow> RowsOf(const std::map<std::string, DateTime>& unlocked) const;
+
+    std::vector<AchievementInfo> _achievements;
+    std::vector<LeaderboardInfo> _leaderboards;
+    Screen _screen = Screen::None;
+    int _revision = 0;
+    std::string _pickerTitle;
+    std::vector<SavedGameMetadata> _pickerSlots;
+    IGameServices::SelectCallback _pickerCallback;
 };
 
 }  // namespace velmora

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/ChildProcess.hpp"
+
 namespace velmora {
 namespace {
 
@@ -32,12 +34,9 @@ protected:
         std::ofstream(file) << "timeservers 127.0.0.1:9\n" << script;
         const std::string command = std::string(VELMORA_BINARY) + " --headless --script " + file.string() +
                                     " --data-dir " + (Root / machine).string() + " " + options + " 2>&1";
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return "cannot start";
-        std::array<char, 4096> buffer{};
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-        const int status = pclose(pipe);
+        int status = 0;
+        std::string out = testing::CommandOutput(command, &status);
+        if (status == -1) return "cannot start";
         if (status != 0) out += "exit status " + std::to_string(status);
         return out;
     }

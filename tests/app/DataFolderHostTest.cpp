@@ -17,18 +17,13 @@
 #include <thread>
 
 #include "platform/storage/SqlitePreferences.hpp"
+#include "tests/TempFolder.hpp"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using velmora::testing::ReadWhole;
 
 class DataFolderHostTest : public ::testing::Test {
 protected:
@@ -50,8 +45,8 @@ protected:
         if (fullDisk) command = "(trap '' XFSZ; ulimit -f 0; exec env " + command + " 2>&1) | cat";
         command += " > '" + (Root / "out.txt").string() + "' 2> '" + (Root / "err.txt").string() + "'";
         int status = std::system(command.c_str());
-        Out = Read(Root / "out.txt");
-        Err = Read(Root / "err.txt");
+        Out = ReadWhole(Root / "out.txt");
+        Err = ReadWhole(Root / "err.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     fs::path Root, Data;
@@ -202,7 +197,7 @@ TEST_F(DataFolderHostTest, DamagedSaveFileIsToldAndWhatReadsPlaysOn) {
               "aside.[-]\n");
     EXPECT_TRUE(fs::exists(file + ".corrupt"));
     // Told in the debug file too, without --verbose.
-    EXPECT_NE(Read(Data / "Debug.txt").find("Error: Preferences database " + file + " was damaged; moved to"), std::string::npos);
+    EXPECT_NE(ReadWhole(Data / "Debug.txt").find("Error: Preferences database " + file + " was damaged; moved to"), std::string::npos);
     // Said once: the next start has nothing to tell.
     ASSERT_EQ(Run("advance 0.1\nprofile Деньги\nlabel Engine.Comment\n", Data), 0);
     EXPECT_EQ(Out.find("damaged"), std::string::npos) << Out;

@@ -35,11 +35,15 @@
 #include "platform/scene/SceneLoader.hpp"
 #include "platform/storage/SqlitePreferences.hpp"
 #include "platform/widgets/UIRoot.hpp"
+#include "tests/ChildProcess.hpp"
+#include "tests/TempFolder.hpp"
 
 namespace velmora::test {
 namespace {
 
 namespace fs = std::filesystem;
+using velmora::testing::ReadWhole;
+using velmora::testing::WaitOrKill;
 
 constexpr int Width = 450;
 constexpr int Height = 900;
@@ -101,28 +105,6 @@ pid_t Start(const std::vector<std::string>& args, const fs::path& out, const fs:
     return pid;
 }
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Waits at most `seconds` for the child; kills it after that (status -1).
-int Wait(pid_t pid, double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (std::chrono::steady_clock::now() > until) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
 class FrontEnd : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -141,9 +123,9 @@ protected:
         static int count = 0;
         const fs::path out = work / ("out" + std::to_string(++count)), err = work / ("err" + std::to_string(count));
         Outcome run;
-        run.Status = Wait(Start(args, out, err, env, unset), seconds);
-        run.Out = ReadFile(out);
-        run.Err = ReadFile(err);
+        run.Status = WaitOrKill(Start(args, out, err, env, unset), seconds);
+        run.Out = ReadWhole(out);
+        run.Err = ReadWhole(err);
         return run;
     }
     // A picture of the game after two seconds (the screen has faded in), in a data folder of its own.
@@ -352,11 +334,11 @@ TEST_F(FrontEnd, ClosingTheWindowSavesAndQuits) {
     const pid_t pid = Start({"--data-dir", data.string()}, work / "window.out", err, env);
     // Up and running, past the fade-in; then the close request (SDL turns SIGTERM into it).
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (ReadFile(err).find("first frame presented") == std::string::npos && std::chrono::steady_clock::now() < until)
+    while (ReadWhole(err).find("first frame presented") == std::string::npos && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     kill(pid, SIGTERM);
-    EXPECT_EQ(Wait(pid, 20), 0) << ReadFile(err);
+    EXPECT_EQ(WaitOrKill(pid, 20), 0) << ReadWhole(err);
     SqlitePreferences saved((data / std::string(SqlitePreferences::FileName)).string());
     EXPECT_TRUE(saved.GetString("VL").has_value()) << "the profile was not saved on close";
 }

@@ -20,20 +20,14 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using velmora::testing::ReadWhole;
 
 class LockRefusalTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(Data);
         { std::ofstream(Victim, std::ios::binary) << "the player's own letter\n\x01\x02 with bytes\n"; }
-        VictimText = Read(Victim);
+        VictimText = ReadWhole(Victim);
         { std::ofstream(Root / "play.script") << "set Деньги 5\npause\n"; }
         { std::ofstream(Root / "save.txt") << "J0QTdt9CY0Qz9s4CTP=U"; }
         fs::permissions(Root.Path(), fs::perms::all);
@@ -45,7 +39,7 @@ protected:
                                     VELMORA_BINARY + "' " + args + " --data-dir '" + Data.string() + "' > '" +
                                     (Root / "out.txt").string() + "' 2> '" + (Root / "err.txt").string() + "'";
         const int status = std::system(command.c_str());
-        Err = Read(Root / "err.txt");
+        Err = ReadWhole(Root / "err.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     testing::UniqueTempFolder Root{"velmora-lock-refusal"};
@@ -82,7 +76,7 @@ TEST_F(LockRefusalTest, WhatStandsInPlaceOfTheLockFileIsRefusedInEveryMode) {
             row.Plant();
             EXPECT_EQ(Run(mode, row.AsAnotherUser ? "runuser -u nobody --" : ""), 3) << Err;
             EXPECT_NE(Err.find(row.Reason), std::string::npos) << Err;
-            EXPECT_EQ(Read(Victim), VictimText);
+            EXPECT_EQ(ReadWhole(Victim), VictimText);
             EXPECT_FALSE(fs::exists(Root / "made-by-the-game"));
             EXPECT_FALSE(fs::exists(Data / "prefs.sqlite3")) << "nothing was played or imported";
         }
@@ -95,7 +89,7 @@ TEST_F(LockRefusalTest, AnotherUsersReadableLockFileStillLocks) {
     { std::ofstream(Lock) << "1\n"; }
     fs::permissions(Lock, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(Run("--headless --script '" + (Root / "play.script").string() + "'", "runuser -u nobody --"), 0) << Err;
-    EXPECT_EQ(Read(Lock), "1\n");
+    EXPECT_EQ(ReadWhole(Lock), "1\n");
 }
 
 }  // namespace

@@ -19,13 +19,7 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using velmora::testing::ReadWhole;
 
 class OutsideFilesTest : public ::testing::Test {
 protected:
@@ -38,8 +32,8 @@ protected:
                                     Data.string() + "' > '" + (Root / "out.txt").string() + "' 2> '" +
                                     (Root / "err.txt").string() + "'";
         const int status = std::system(command.c_str());
-        Out = Read(Root / "out.txt");
-        Err = Read(Root / "err.txt");
+        Out = ReadWhole(Root / "out.txt");
+        Err = ReadWhole(Root / "err.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     testing::UniqueTempFolder Root{"velmora-outside-files"};
@@ -66,8 +60,8 @@ TEST_F(OutsideFilesTest, RemoteConfigurationPastItsDepthOrSizeIsToldAndIgnored) 
         EXPECT_NE(Out.find(row.Told), std::string::npos) << Out;
         EXPECT_EQ(Out.find("Waterfall"), std::string::npos) << "nothing of it is used: " << Out.substr(0, 500);
         // A diagnostic: in the debug file, never in the game's own log.
-        EXPECT_NE(Read(Data / "Debug.txt").find(row.Told), std::string::npos);
-        EXPECT_EQ(Read(Data / "Log.txt").find("RemoteConfig"), std::string::npos);
+        EXPECT_NE(ReadWhole(Data / "Debug.txt").find(row.Told), std::string::npos);
+        EXPECT_EQ(ReadWhole(Data / "Log.txt").find("RemoteConfig"), std::string::npos);
     }
 }
 
@@ -109,7 +103,7 @@ TEST_F(OutsideFilesTest, AFolderAsTheScriptAndAnEmptyDataFolderAreRefused) {
                                     (Root / "err.txt").string() + "'";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
-        EXPECT_NE(Read(Root / "err.txt").find(row.Told), std::string::npos) << Read(Root / "err.txt");
+        EXPECT_NE(ReadWhole(Root / "err.txt").find(row.Told), std::string::npos) << ReadWhole(Root / "err.txt");
         EXPECT_FALSE(fs::exists(Root / "home")) << "the player's own folder was used";
         EXPECT_FALSE(fs::exists(Data / "prefs.sqlite3"));
     }

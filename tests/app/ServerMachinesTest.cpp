@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/ChildProcess.hpp"
+
 namespace velmora {
 namespace {
 
@@ -98,14 +100,11 @@ protected:
     }
     // Runs `script` on the computer `machine` (its own data folder); the standard output.
     std::string Run(const std::string& machine, const std::string& script, const std::string& options = "") {
-        std::string out;
         const fs::path file = Root / (machine + ".script");
         std::ofstream(file) << "timeservers 127.0.0.1:9\n" << script;
-        FILE* pipe = popen((Game(machine, options) + " --script " + file.string() + " 2>&1").c_str(), "r");
-        if (pipe == nullptr) return "cannot start";
-        std::array<char, 4096> buffer{};
-        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-        const int status = pclose(pipe);
+        int status = 0;
+        std::string out = testing::CommandOutput(Game(machine, options) + " --script " + file.string() + " 2>&1", &status);
+        if (status == -1) return "cannot start";
         if (status != 0) out += "exit status " + std::to_string(status);
         return out;
     }

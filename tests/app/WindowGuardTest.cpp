@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/ChildProcess.hpp"
 #include "tests/TempFolder.hpp"
 #include "tests/app/XvfbDisplay.hpp"
 
@@ -31,27 +32,8 @@ namespace fs = std::filesystem;
 
 // The first line a shell command prints.
 std::string Output(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return "";
-    std::string out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    pclose(pipe);
+    const std::string out = testing::CommandOutput(command);
     return out.substr(0, out.find('\n'));
-}
-
-int WaitFor(pid_t pid, double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (std::chrono::steady_clock::now() > until) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
 }
 
 class WindowGuardTest : public ::testing::Test {
@@ -110,7 +92,7 @@ TEST_F(WindowGuardTest, TheSignalsOfAnEndingSessionSaveTheTapsSinceTheLastSave) 
         const pid_t game = StartWindow();
         Tap(6);
         for (int signal : signals) kill(game, signal);
-        EXPECT_EQ(WaitFor(game, 30), 0);
+        EXPECT_EQ(testing::WaitOrKill(game, 30), 0);
         EXPECT_EQ(Stolen(), "Украдено\t6000");
     }
 }
@@ -122,7 +104,7 @@ TEST_F(WindowGuardTest, ADataFolderRemovedWhilePlayingIsMadeAnewAtTheNextSave) {
     fs::remove_all(Data);
     Tap(4);
     kill(game, SIGTERM);
-    EXPECT_EQ(WaitFor(game, 30), 0);
+    EXPECT_EQ(testing::WaitOrKill(game, 30), 0);
     EXPECT_EQ(Stolen(), "Украдено\t9000");
 }
 
@@ -139,7 +121,7 @@ TEST_F(WindowGuardTest, AFolderAnotherCopyHoldsIsRefusedInAMessageBox) {
     }
     EXPECT_FALSE(box.empty()) << "no box on the display";
     EXPECT_EQ(box.find("450x900"), std::string::npos) << "a game window: " << box;
-    EXPECT_EQ(WaitFor(game, 0.5), -1) << "the program ended without waiting for the player";
+    EXPECT_EQ(testing::WaitOrKill(game, 0.5), -1) << "the program ended without waiting for the player";
     close(lock);
     std::ifstream err(Root / "err.txt");
     std::stringstream text;

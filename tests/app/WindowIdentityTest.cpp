@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/ChildProcess.hpp"
 #include "tests/TempFolder.hpp"
 #include "tests/app/XvfbDisplay.hpp"
 
@@ -20,16 +21,6 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Output(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return "";
-    std::string out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    pclose(pipe);
-    return out;
-}
 
 // The entry's StartupWMClass, as the build wrote the menu entry beside the program.
 std::string EntryClass() {
@@ -57,9 +48,9 @@ TEST(WindowIdentityTest, TheWindowsClassIsTheMenuEntrysAndItCarriesTheGamesIcon)
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    const std::string window = Output(env + "timeout 60 xdotool search --sync --name '^Velmora$' | head -1");
+    const std::string window = testing::CommandOutput(env + "timeout 60 xdotool search --sync --name '^Velmora$' | head -1");
     const std::string id = window.substr(0, window.find('\n'));
-    const std::string shown = id.empty() ? "" : Output(env + "xprop -id " + id + " WM_CLASS _NET_WM_ICON | head -2");
+    const std::string shown = id.empty() ? "" : testing::CommandOutput(env + "xprop -id " + id + " WM_CLASS _NET_WM_ICON | head -2");
     kill(game, SIGKILL);
     waitpid(game, nullptr, 0);
     ASSERT_FALSE(id.empty()) << "no window came up";

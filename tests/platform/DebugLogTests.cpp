@@ -34,6 +34,24 @@ TEST_F(DebugLogTest, TailCountsCharactersNotBytesAndNeverSplitsOne) {
     EXPECT_EQ(DebugLog::Tail(6), "Откат\n");
 }
 
+// Outside text in a log line: one line, valid UTF-8, cut between characters.
+TEST_F(DebugLogTest, ShownTextIsOneLineOfWholeCharacters) {
+    struct Case {
+        std::string text, shown;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"two\nlines\r\x7f", "two?lines??"},
+        {std::string("zero\0byte", 9), "zero?byte"},
+        {"broken \xC3 and \xE2\x82 and \xFF here", "broken ? and ? and ? here"},
+        {"overlong \xC0\xAF", "overlong ??"},
+        {std::string(199, 'a') + "\xD0\x96" + "tail", std::string(199, 'a') + "..."},  // a two-byte letter across byte 200
+        {std::string(200, 'a'), std::string(200, 'a')},
+        {std::string(201, 'a'), std::string(200, 'a') + "..."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DebugLog::Shown(c.text), c.shown) << c.text;
+}
+
 TEST_F(DebugLogTest, KeepsAtLeastTheLast50000CharactersAfterMuchLogging) {
     // 40 000 lines of 30 Cyrillic letters and a line break: far past what is kept.
     std::string line;
