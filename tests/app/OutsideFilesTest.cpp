@@ -78,9 +78,9 @@ TEST_F(OutsideFilesTest, TheHostsRemoteConfigurationIsWrittenThroughNoLink) {
     { std::ofstream(victim, std::ios::binary) << "the player's own file\n"; }
     fs::create_symlink(victim, Data / "RemoteConfig.json");
     ASSERT_EQ(Run("remoteconfig {\"AdManager.Waterfall.Rewarded\": \"AdMob\"}\n"), 0) << Err;
-    EXPECT_EQ(Read(victim), "the player's own file\n");
+    EXPECT_EQ(ReadWhole(victim), "the player's own file\n");
     EXPECT_FALSE(fs::is_symlink(Data / "RemoteConfig.json"));
-    EXPECT_EQ(Read(Data / "RemoteConfig.json"), "{\"AdManager.Waterfall.Rewarded\": \"AdMob\"}");
+    EXPECT_EQ(ReadWhole(Data / "RemoteConfig.json"), "{\"AdManager.Waterfall.Rewarded\": \"AdMob\"}");
 }
 
 // A folder as the script would run as a script that does nothing, and an empty data folder

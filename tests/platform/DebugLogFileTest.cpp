@@ -69,8 +69,7 @@ TEST_F(DebugLogFileTest, ALinkAtTheFilesNameIsNeverWrittenThrough) {
     std::ofstream(victim, std::ios::binary) << "the player's own file\n";
     fs::create_symlink(victim, File);
     DebugLog::Warning("not through a link");
-    std::ifstream in(victim, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the player's own file\n");
+    EXPECT_EQ(testing::ReadWhole(victim), "the player's own file\n");
 }
 
 }  // namespace

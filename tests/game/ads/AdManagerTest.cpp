@@ -274,11 +274,9 @@ TEST_F(AdManagerTest, TheKeptCopyIsWrittenThroughNoLinkPlantedAtItsName) {
     AdManager::FetchConfigs();
     Run(1.5);
     ASSERT_TRUE(Logged("AdManager: remote configuration fetch completed, origin Remote"));
-    std::ifstream in(victim, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+    EXPECT_EQ(ReadWhole(victim), kept);
     ASSERT_FALSE(std::filesystem::is_symlink(cache));
-    std::ifstream copy(cache, std::ios::binary);
-    EXPECT_EQ(nlohmann::json::parse(copy), nlohmann::json::parse(remote));
+    EXPECT_EQ(nlohmann::json::parse(ReadWhole(cache)), nlohmann::json::parse(remote));
 }
 
 TEST_F(AdManagerTest, AFailedStepWarnsLeavesFetchedUnsetAndIsNotRetried) {

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "game/ui/GameButton.hpp"
 #include "tests/game/GameFixture.hpp"
 #include "tests/LocalHttpServer.hpp"
+#include "tests/TempFolder.hpp"
 
 namespace velmora::testing {
 
@@ -105,11 +105,7 @@ protected:
     }
 
     bool Stored(const std::string& name) const { return std::filesystem::exists(Folder / name); }
-    static std::string ReadBytes(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-    std::string ReadStored(const std::string& name) const { return ReadBytes(Folder / name); }
+    std::string ReadStored(const std::string& name) const { return ReadWhole(Folder / name); }
     void Store(const std::string& name, const std::string& bytes) const {
         std::ofstream(Folder / name, std::ios::binary) << bytes;
     }

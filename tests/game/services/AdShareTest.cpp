@@ -443,7 +443,7 @@ TEST_F(AdShareTest, AStoreWritesThroughNoLinkPlantedAtItsNames) {
         std::ofstream(victim, std::ios::binary) << kept;
         std::filesystem::create_symlink(victim, Folder / name);
         Share().SaveData();
-        EXPECT_EQ(ReadBytes(victim), kept);
+        EXPECT_EQ(ReadWhole(victim), kept);
         EXPECT_FALSE(std::filesystem::is_symlink(Folder / "Data.json"));
         EXPECT_EQ(ReadStored("Data.json"), AdShare::_json);
         EXPECT_FALSE(std::filesystem::is_symlink(Folder / "a.png"));

@@ -121,8 +121,7 @@ TEST_F(AnalyticsTest, ALinkAtAFilesNameIsRefusedAndLogged) {
     std::ofstream(victim, std::ios::binary) << "the player's own file\n";
     fs::create_symlink(victim, _root / "Metrica.jsonl");
     EXPECT_NO_THROW(AnalyticsManager::AdStarted("A"));
-    std::ifstream in(victim, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the player's own file\n");
+    EXPECT_EQ(velmora::testing::ReadWhole(victim), "the player's own file\n");
     EXPECT_EQ(Lines(_root / "EngineAnalytics.jsonl").size(), 1u);
     ASSERT_EQ(DebugLines.size(), 1u);
     EXPECT_NE(DebugLines[0].find("Analytics event \"AdStarted\" not kept in"), std::string::npos) << DebugLines[0];

@@ -78,8 +78,7 @@ TEST_F(GameLogTest, ALinkAtTheLogsNameIsRefusedAfterTheDebugLine) {
     std::filesystem::create_symlink(victim, LogPath);
     EXPECT_THROW(GameLog::Write("not through a link"), std::system_error);
     EXPECT_TRUE(DebugLogHas("not through a link"));
-    std::ifstream in(victim, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the player's own file\n");
+    EXPECT_EQ(testing::ReadWhole(victim), "the player's own file\n");
 }
 
 }  // namespace
