@@ -28,7 +28,7 @@
 #include "platform/ads/SimulatedNetwork.hpp"
 #include "platform/scene/ComponentRegistry.hpp"
 #include "platform/storage/DataFolder.hpp"
-#include "platform/storage/ReplaceFile.hpp"
+#include "platform/storage/FileWrites.hpp"
 #include "platform/notifications/DesktopNotifications.hpp"
 #include "platform/scene/Dispatch.hpp"
 #include "platform/scene/Scene.hpp"

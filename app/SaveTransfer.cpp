@@ -7,7 +7,7 @@
 #include "game/engine/Engine.hpp"
 #include "game/state/Profile.hpp"
 #include "platform/Preferences.hpp"
-#include "platform/storage/ReplaceFile.hpp"
+#include "platform/storage/FileWrites.hpp"
 #include "platform/storage/SqlitePreferences.hpp"
 
 namespace velmora {

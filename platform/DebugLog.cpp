@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/storage/FileWrites.hpp"
 #include "runtime/Utf8.hpp"
 
 namespace velmora::DebugLog {
@@ -46,9 +47,7 @@ const char* Prefix(Level level) {
 }
 
 // Under the lock. A line that cannot be written is dropped: the log must never stop the game.
-void AppendToFile(const std::string& path, Level level, std::string_view message) {
-    struct stat st{};
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > MaxFileSize) unlink(path.c_str());
+void WriteToFile(const std::string& path, Level level, std::string_view message) {
     char stamp[32] = "";
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -64,10 +63,9 @@ void AppendToFile(const std::string& path, Level level, std::string_view message
         line += message;
     }
     line += '\n';
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return;
-    (void)!::write(fd, line.data(), line.size());
-    close(fd);
+    // Nowhere to tell of a failure: the line stays in the tail and the echo.
+    std::string what;
+    (void)velmora::AppendToFile(path, line, MaxFileSize, what);
 }
 
 }  // namespace
@@ -104,7 +102,7 @@ void Write(Level level, std::string_view fullMessage) {
             std::fwrite(message.data(), 1, message.size(), stderr);
             std::fputc('\n', stderr);
         }
-        if (level != Level::Info && !state.file.empty()) AppendToFile(state.file, level, message);
+        if (level != Level::Info && !state.file.empty()) WriteToFile(state.file, level, message);
         sink = state.sink;
     }
     // Outside the lock, so a sink may log itself.

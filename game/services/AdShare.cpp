@@ -11,7 +11,7 @@
 #include "game/ui/GameButton.hpp"
 #include "platform/Clock.hpp"
 #include "platform/storage/DataFolder.hpp"
-#include "platform/storage/ReplaceFile.hpp"
+#include "platform/storage/FileWrites.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/JsonReader.hpp"
 #include "platform/scene/FieldTable.hpp"

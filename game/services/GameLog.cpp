@@ -14,6 +14,7 @@
 #include "platform/Clock.hpp"
 #include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
+#include "platform/storage/FileWrites.hpp"
 
 namespace velmora {
 
@@ -32,10 +33,6 @@ Settings& CurrentSettings() {
 const std::string& DataFolderLogFile() {
     static const std::string path = DataFolder::Path() + "Log.txt";  // fixed at first use
     return path;
-}
-
-[[noreturn]] void ThrowErrno(const std::string& what) {
-    throw std::system_error(errno, std::generic_category(), what);
 }
 
 std::string TypeName(const std::exception& exception) {
@@ -63,30 +60,12 @@ void GameLog::Write(std::string_view fullMessage) {
     DebugLog::Log(message);
     const std::string path = LogFile();
 
-    struct stat st{};
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > MaxFileSize) {
-        if (unlink(path.c_str()) != 0 && errno != ENOENT) ThrowErrno("cannot delete " + path);
-    }
-
     std::string line = "[" + CurrentClock().LocalNow().ToGeneralString(CurrentSettings().Russian) + "] ";
     line += message;
     line += '\n';
-
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) ThrowErrno("cannot open " + path);
-    size_t written = 0;
-    while (written < line.size()) {
-        ssize_t n = ::write(fd, line.data() + written, line.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int error = errno;
-            close(fd);
-            errno = error;
-            ThrowErrno("cannot write " + path);
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (close(fd) != 0) ThrowErrno("cannot write " + path);
+    std::string what;
+    if (const int error = AppendToFile(path, line, MaxFileSize, what); error != 0)
+        throw std::system_error(error, std::generic_category(), what + " " + path);
 }
 
 void GameLog::Write(const std::exception& exception) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/storage/DataFolder.hpp"
-#include "platform/storage/ReplaceFile.hpp"
+#include "platform/storage/FileWrites.hpp"
 #include "platform/JsonReader.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/scene/Scene.hpp"

@@ -10,7 +10,7 @@
 
 #include "platform/Clock.hpp"
 #include "platform/storage/DataFolder.hpp"
-#include "platform/storage/ReplaceFile.hpp"
+#include "platform/storage/FileWrites.hpp"
 #include "platform/DebugLog.hpp"
 #include "platform/JsonReader.hpp"
 

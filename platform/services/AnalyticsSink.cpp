@@ -11,35 +11,9 @@
 #include "platform/Clock.hpp"
 #include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
+#include "platform/storage/FileWrites.hpp"
 
 namespace velmora {
-
-namespace {
-
-// Empty when written whole, else the reason.
-std::string AppendLine(const std::string& path, const std::string& line) {
-    struct stat st{};
-    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > AnalyticsSink::MaxFileSize &&
-        unlink(path.c_str()) != 0 && errno != ENOENT)
-        return std::string("cannot delete: ") + std::strerror(errno);
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return std::string("cannot open: ") + std::strerror(errno);
-    size_t written = 0;
-    std::string error;
-    while (written < line.size()) {
-        ssize_t n = ::write(fd, line.data() + written, line.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = std::string("cannot write: ") + std::strerror(errno);
-            break;
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (close(fd) != 0 && error.empty()) error = std::string("cannot write: ") + std::strerror(errno);
-    return error;
-}
-
-}  // namespace
 
 std::string AnalyticsSink::FilePath() const { return DataFolder::Path() + _fileName; }
 
@@ -52,8 +26,9 @@ void AnalyticsSink::Send(std::string_view name, const AnalyticsParameters& param
     // Text that is not UTF-8 is written with replacement characters rather than lost.
     const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     const std::string path = FilePath();
-    if (std::string error = AppendLine(path, line); !error.empty())
-        DebugLog::Warning("Analytics event \"" + std::string(name) + "\" not kept in " + path + ": " + error);
+    std::string what;
+    if (const int error = AppendToFile(path, line, MaxFileSize, what); error != 0)
+        DebugLog::Warning("Analytics event \"" + std::string(name) + "\" not kept in " + path + ": " + what + ": " + std::strerror(error));
 }
 
 const AnalyticsSink& AnalyticsSink::EngineAnalytics() {

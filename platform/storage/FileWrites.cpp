@@ -1,6 +1,7 @@
-#include "platform/storage/ReplaceFile.hpp"
+#include "platform/storage/FileWrites.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -62,6 +63,28 @@ bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std:
         close(dir);
     }
     return true;
+}
+
+int AppendToFile(const std::filesystem::path& path, std::string_view bytes, int64_t startAfreshAt, std::string& what) {
+    struct stat st{};
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > startAfreshAt && unlink(path.c_str()) != 0 &&
+        errno != ENOENT) {
+        what = "cannot delete";
+        return errno;
+    }
+    // Non-blocking, so a pipe at the name fails at once instead of holding the game.
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        what = "cannot open";
+        return errno;
+    }
+    int failure = 0;
+    if (fstat(fd, &st) != 0) failure = errno;
+    else if (!S_ISREG(st.st_mode)) failure = EINVAL;
+    if (failure != 0) what = "cannot open";
+    else if (!WriteAll(fd, bytes)) failure = errno, what = "cannot write";
+    if (close(fd) != 0 && failure == 0) failure = errno, what = "cannot write";
+    return failure;
 }
 
 }  // namespace velmora

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -79,6 +83,19 @@ TEST_F(GameLogTest, ALinkAtTheLogsNameIsRefusedAfterTheDebugLine) {
     EXPECT_THROW(GameLog::Write("not through a link"), std::system_error);
     EXPECT_TRUE(DebugLogHas("not through a link"));
     EXPECT_EQ(testing::ReadWhole(victim), "the player's own file\n");
+}
+
+// A pipe at the log's name neither holds the game (no one reads it) nor takes the line (someone
+// does): the write is refused at once.
+TEST_F(GameLogTest, APipeAtTheLogsNameIsRefusedAtOnce) {
+    ASSERT_EQ(mkfifo(LogPath.c_str(), 0644), 0);
+    EXPECT_THROW(GameLog::Write("no one reads"), std::system_error);
+    const int reader = open(LogPath.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_THROW(GameLog::Write("someone reads"), std::system_error);
+    char buffer[64];
+    EXPECT_LE(read(reader, buffer, sizeof buffer), 0) << "the line went into the pipe";
+    close(reader);
 }
 
 }  // namespace
