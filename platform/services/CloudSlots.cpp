@@ -398,20 +398,6 @@ bool SlotCopy::Replaces(const SlotCopy& other) const {
     return !Holds(other.Lineage, *this);  // two copies holding each other are one and the same
 }
 
-bool WriteFileAtomically(const fs::path& path, std::string_view text, std::string& error) {
-    const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    Fd dir = OpenCloud(parent);
-    if (!dir) {
-        error = "cannot open " + parent.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    if (!WriteThrough(dir.Get(), dir.Get(), path.filename().string(), path.filename().string(), text, error)) {
-        error = path.string() + ": " + error;
-        return false;
-    }
-    return true;
-}
-
 CloudSlots::CloudSlots(fs::path folder, std::string machine, size_t sizeLimit, fs::path temporaries)
     : _folder(std::move(folder)), _machine(std::move(machine)), _sizeLimit(sizeLimit),
       _temporaries(std::move(temporaries)) {}

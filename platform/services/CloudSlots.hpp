@@ -108,9 +108,4 @@ private:
     std::filesystem::path _temporaries;
 };
 
-// Writes `text` to `path` in a folder the game owns, through a temporary file beside it (a fresh
-// name, created with O_EXCL|O_NOFOLLOW): written, flushed to the disk, renamed over `path`, the
-// folder flushed. False (with the reason in `error`) on failure, the old file untouched.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text, std::string& error);
-
 }  // namespace velmora

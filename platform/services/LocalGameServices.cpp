@@ -8,6 +8,8 @@
 #include "platform/Clock.hpp"
 #include "platform/storage/DataFolder.hpp"
 #include "platform/DebugLog.hpp"
+#include "platform/JsonReader.hpp"
+#include "platform/storage/FileWrites.hpp"
 #include "platform/Preferences.hpp"
 #include "platform/scene/Scene.hpp"
 #include "platform/services/ServicesDatabase.hpp"
@@ -85,8 +87,14 @@ fs::path LocalGameServices::CloudFolder() const {
 }
 
 std::string LocalGameServices::ReadMachineName() {
+    // A name is sixteen letters and a line end; anything longer is not one the game wrote.
     std::string name;
-    if (std::ifstream in(fs::path(DataFolder::Path()) / std::string(MachineFile)); in) std::getline(in, name);
+    try {
+        name = JsonReader::ReadFile(fs::path(DataFolder::Path()) / std::string(MachineFile), 64).value_or("");
+    } catch (const JsonError& e) {
+        DebugLog::Warning(std::string("Game services: the machine's name is not read: ") + e.what());
+    }
+    name = name.substr(0, name.find('\n'));
     return IsMachineName(name) ? name : std::string();
 }
 
@@ -101,7 +109,7 @@ std::string LocalGameServices::MachineName() const {
     name.clear();
     for (int i = 0; i < 16; ++i) name += "0123456789abcdef"[digit(random)];
     std::string error;
-    if (!WriteFileAtomically(path, name + "\n", error)) DebugLog::Error("Game services: " + error);
+    if (!ReplaceFile(path, name + "\n", error)) DebugLog::Error("Game services: " + error);
     return name;
 }
 

@@ -2,6 +2,12 @@
 // operation ends, its log lines, its one event, and Busy.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
+
+#include "tests/TempFolder.hpp"
 #include "tests/game/services/ServicesFixture.hpp"
 
 namespace velmora::testing {
@@ -287,6 +293,47 @@ TEST_F(GamesServicesClientTest, BackendRefusesSlotNamesThatAreNotPlain) {
     }
     EXPECT_FALSE(std::filesystem::exists(Root / "data" / "VL"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Root / "data" / "cloud"), std::filesystem::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace velmora::testing
+
+namespace velmora::testing {
+namespace {
+
+// The machine's name stays from start to start; a file at its place the game did not write (too
+// long, a pipe, a link to a file of the player's) gives a fresh name, and the file is replaced,
+// never read without end, waited on or written through.
+TEST_F(ServicesFixture, TheMachinesNameStaysAndAStrangeFileAtItsPlaceGivesAFreshOne) {
+    const std::filesystem::path file = Root / "data" / "cloud-machine";
+    const std::string first = Services->MachineName();
+    ASSERT_EQ(first.size(), 16u);
+    EXPECT_EQ(Services->MachineName(), first);
+    EXPECT_EQ(ReadWhole(file), first + "\n");
+
+    const UniqueTempFolder outside("velmora-outside");
+    const std::filesystem::path victim = outside / "victim.txt";
+    std::ofstream(victim) << "the player's own file\n";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"too long", [&] { std::ofstream(file) << std::string(1 << 20, 'a'); }},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }},
+        {"a link", [&] { std::filesystem::create_symlink(victim, file); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        c.plant();
+        const std::string fresh = Services->MachineName();
+        EXPECT_EQ(fresh.size(), 16u);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+        EXPECT_EQ(ReadWhole(file), fresh + "\n");
+        EXPECT_EQ(Services->MachineName(), fresh);
+    }
+    EXPECT_EQ(ReadWhole(victim), "the player's own file\n");
 }
 
 }  // namespace
