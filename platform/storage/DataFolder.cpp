@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/DebugLog.hpp"
+#include "platform/storage/FileWrites.hpp"
 
 namespace velmora {
 
@@ -161,6 +162,8 @@ bool DataFolder::Lock(std::string& error) {
                      (status.st_size != static_cast<off_t>(pid.size()) && ftruncate(fd, static_cast<off_t>(pid.size())) != 0)))
         DebugLog::Warning("The lock file " + file + " cannot be written");
     held = fd;
+    // The folder is this process's now: a write a kill cut short left its temporary behind.
+    if (writable) ClearReplaceTemporaries(Path());
     return true;
 }
 

@@ -4,14 +4,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
 
+#include "platform/DebugLog.hpp"
+
 namespace velmora {
 
 namespace {
+
+constexpr const char* TemporarySuffix = ".tmp";
+
+// ".NAME.XXXXXXXX.tmp", as ReplaceFile names its temporaries (eight hexadecimal digits).
+bool IsReplaceTemporary(const std::string& name) {
+    const size_t n = name.size();
+    if (n < 1 + 1 + 1 + 8 + 4 || name[0] != '.' || name.compare(n - 4, 4, TemporarySuffix) != 0 || name[n - 13] != '.') return false;
+    for (size_t i = n - 12; i < n - 4; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -35,7 +49,7 @@ bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std:
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", random());
+        std::snprintf(suffix, sizeof suffix, ".%08x%s", random(), TemporarySuffix);
         temporary = folder / ("." + path.filename().string() + suffix);
         fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
@@ -85,6 +99,16 @@ int AppendToFile(const std::filesystem::path& path, std::string_view bytes, int6
     else if (!WriteAll(fd, bytes)) failure = errno, what = "cannot write";
     if (close(fd) != 0 && failure == 0) failure = errno, what = "cannot write";
     return failure;
+}
+
+void ClearReplaceTemporaries(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!IsReplaceTemporary(name) || !entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+        if (std::filesystem::remove(entry.path(), error)) DebugLog::Log("A temporary left by an interrupted write removed: " + DebugLog::Shown(name));
+        else DebugLog::Warning("A temporary left by an interrupted write is not removed: " + DebugLog::Shown(name) + ": " + error.message());
+    }
 }
 
 }  // namespace velmora

@@ -24,4 +24,9 @@ bool ReplaceFile(const std::filesystem::path& path, std::string_view bytes, std:
 // the name is refused (ELOOP, EINVAL, or ENXIO for a pipe no one reads).
 int AppendToFile(const std::filesystem::path& path, std::string_view bytes, int64_t startAfreshAt, std::string& what);
 
+// Removes from `folder` the temporaries ReplaceFile leaves when the process is killed between
+// making one and renaming it; call it only while no write into the folder can be under way
+// (the data folder: right after its lock is taken). Each one removed is a line in the debug log.
+void ClearReplaceTemporaries(const std::filesystem::path& folder);
+
 }  // namespace velmora

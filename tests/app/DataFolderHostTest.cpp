@@ -53,6 +53,26 @@ protected:
     std::string Out, Err;
 };
 
+// A write the game was killed in leaves its temporary (".NAME.XXXXXXXX.tmp"); the next start,
+// once it holds the folder, removes those and nothing else.
+TEST_F(DataFolderHostTest, TheStartRemovesTheTemporariesOfInterruptedWritesOnly) {
+    fs::create_directories(Data / ".dir.00000000.tmp");
+    const fs::path victim = Root / "victim.txt";
+    std::ofstream(victim) << "the player's own file\n";
+    fs::create_symlink(victim, Data / ".link.00000000.tmp");
+    const std::pair<const char*, bool> files[] = {
+        {".Data.json.0badf00d.tmp", true}, {".Notifications.json.DEADBEEF.tmp", true},
+        {"notes.tmp", false},              {".x.123.tmp", false},
+        {".Data.json.0badf00d.tmpx", false}, {".Data.json.0badf00g.tmp", false},
+    };
+    for (const auto& [name, removed] : files) std::ofstream(Data / name) << "half a write";
+    ASSERT_EQ(Run("profile Деньги\n", Data), 0) << Err;
+    for (const auto& [name, removed] : files) EXPECT_EQ(fs::exists(Data / name), !removed) << name;
+    EXPECT_TRUE(fs::is_directory(Data / ".dir.00000000.tmp"));
+    EXPECT_TRUE(fs::is_symlink(Data / ".link.00000000.tmp"));
+    EXPECT_EQ(ReadWhole(victim), "the player's own file\n");
+}
+
 TEST_F(DataFolderHostTest, DataFolderThatCannotBeMadeIsRefused) {
     { std::ofstream(Root / "a-file") << "in the way"; }
     EXPECT_EQ(Run("profile Деньги\n", Root / "a-file" / "data"), 3);
