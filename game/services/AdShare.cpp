@@ -97,18 +97,19 @@ std::optional<std::string> AdShare::IconFileName(const std::optional<std::string
     if (!icon) return std::nullopt;
     const size_t slash = icon->rfind('/');
     std::string name = slash == std::string::npos ? *icon : icon->substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    // Not a hidden name either: the game's temporaries are ".NAME.XXXXXXXX.tmp", cleared at start.
+    if (name.empty() || name[0] == '.') return std::nullopt;
     for (char c : name)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '\\') return std::nullopt;
     // Never one of the game's own files in the data folder: the list, the log, the databases
     // (with SQLite's files beside them, which start with their names), the reminders' state, the
-    // analytics files, the lock, the remote configuration, the cloud folder, the cloud's machine
-    // name (with its temporary file), exported saves, and the fixed temporaries ("….new") that
-    // earlier versions wrote, which may still be there.
-    static constexpr std::string_view Exact[] = {AdsFileName, LogFileName, "Notifications.json", "Notifications.json.new",
-                                                 "Data.json.new", "EngineAnalytics.jsonl", "Metrica.jsonl", "velmora.lock",
-                                                 "RemoteConfig.json", "RemoteConfig.cache.json", "cloud",
-                                                 "cloud-machine", ".cloud-machine.tmp"};
+    // analytics files, the lock, the remote configuration, the cloud folder and its temporaries'
+    // folder, the cloud's machine name, the debug file, exported saves, and the fixed temporaries
+    // ("….new") that earlier versions wrote, which may still be there.
+    static constexpr std::string_view Exact[] = {AdsFileName, LogFileName, "Debug.txt", "Notifications.json",
+                                                 "Notifications.json.new", "Data.json.new", "EngineAnalytics.jsonl",
+                                                 "Metrica.jsonl", "velmora.lock", "RemoteConfig.json", "RemoteConfig.cache.json",
+                                                 "cloud", "cloud-tmp", "cloud-machine"};
     static constexpr std::string_view Prefixes[] = {SqlitePreferences::FileName, "services.db", "velmora-save-"};
     for (std::string_view own : Exact)
         if (name == own) return std::nullopt;

@@ -575,6 +575,10 @@ TEST(AdShareIconName, IsThePlainLastSegmentOfTheAddress) {
         {"http://h/cloud", std::nullopt},
         {"http://h/cloud-machine", std::nullopt},
         {"http://h/.cloud-machine.tmp", std::nullopt},
+        {"http://h/.Data.json.0badf00d.tmp", std::nullopt},  // hidden: the game's temporaries
+        {"http://h/.hidden.png", std::nullopt},
+        {"http://h/Debug.txt", std::nullopt},
+        {"http://h/cloud-tmp", std::nullopt},
         {"http://h/velmora-save-2026-12-25.txt", std::nullopt},
         {"http://h/Metrica.jsonl.png", "Metrica.jsonl.png"},
         {"", std::nullopt},
