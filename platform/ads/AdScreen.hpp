@@ -21,7 +21,7 @@
 namespace velmora {
 
 class Label;
-class Picture;
+struct Picture;
 class SceneObject;
 class Texture;
 template <class T> class FieldTable;
