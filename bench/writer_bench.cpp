@@ -19,23 +19,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class SlowStore final : public IPreferences {
+class SlowStore final : public MemoryPreferences {
 public:
-    bool HasKey(std::string_view key) const override { return _store.HasKey(key); }
-    std::optional<std::string> GetString(std::string_view key) const override { return _store.GetString(key); }
-    std::optional<int64_t> GetInt(std::string_view key) const override { return _store.GetInt(key); }
-    using IPreferences::GetInt;
-    using IPreferences::GetString;
-    void SetString(std::string_view key, std::string_view value) override { _store.SetString(key, value); }
-    void SetInt(std::string_view key, int64_t value) override { _store.SetInt(key, value); }
-    void DeleteKey(std::string_view key) override { _store.DeleteKey(key); }
     bool Flush() override {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        return _store.Flush();
+        return MemoryPreferences::Flush();
     }
-
-private:
-    MemoryPreferences _store;
 };
 
 void BM_SaveWhileTheWriterCommits(benchmark::State& state) {

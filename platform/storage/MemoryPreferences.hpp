@@ -9,7 +9,7 @@
 
 namespace velmora {
 
-class MemoryPreferences final : public IPreferences {
+class MemoryPreferences : public IPreferences {
 public:
     bool HasKey(std::string_view key) const override;
     std::optional<std::string> GetString(std::string_view key) const override;

@@ -37,26 +37,16 @@
 namespace velmora::testing {
 
 // Memory preferences whose flushes go into a journal, with whether the app had asked to quit.
-class JournalPreferences final : public IPreferences {
+class JournalPreferences final : public MemoryPreferences {
 public:
     explicit JournalPreferences(std::vector<std::string>& journal) : _journal(journal) {}
-    bool HasKey(std::string_view key) const override { return _store.HasKey(key); }
-    std::optional<std::string> GetString(std::string_view key) const override { return _store.GetString(key); }
-    std::optional<int64_t> GetInt(std::string_view key) const override { return _store.GetInt(key); }
-    using IPreferences::GetInt;
-    using IPreferences::GetString;
-    void SetString(std::string_view key, std::string_view value) override { _store.SetString(key, value); }
-    void SetInt(std::string_view key, int64_t value) override { _store.SetInt(key, value); }
-    void DeleteKey(std::string_view key) override { _store.DeleteKey(key); }
     bool Flush() override {
         Scene* scene = Scene::CurrentOrNull();
         _journal.push_back(scene != nullptr && scene->QuitRequested() ? "save after quit" : "save");
-        return _store.Flush();
+        return MemoryPreferences::Flush();
     }
-    int FlushCount() const { return _store.FlushCount(); }
 
 private:
-    MemoryPreferences _store;
     std::vector<std::string>& _journal;
 };
 

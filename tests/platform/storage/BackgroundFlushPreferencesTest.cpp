@@ -22,22 +22,14 @@ using Waiting = BackgroundFlushPreferences::Waiting;
 
 // A store that notes what "VL" held at each of its flushes, can fail them, and can hold a
 // flush until the test opens the gate.
-class NotingPreferences final : public IPreferences {
+class NotingPreferences final : public MemoryPreferences {
 public:
-    bool HasKey(std::string_view key) const override { return _store.HasKey(key); }
-    std::optional<std::string> GetString(std::string_view key) const override { return _store.GetString(key); }
-    std::optional<int64_t> GetInt(std::string_view key) const override { return _store.GetInt(key); }
-    using IPreferences::GetInt;
-    using IPreferences::GetString;
-    void SetString(std::string_view key, std::string_view value) override { _store.SetString(key, value); }
-    void SetInt(std::string_view key, int64_t value) override { _store.SetInt(key, value); }
-    void DeleteKey(std::string_view key) override { _store.DeleteKey(key); }
     bool Flush() override {
         std::unique_lock lock(_mutex);  // the test reads Flushed while the writer runs
         ++_entered;
         _changed.notify_all();
         _changed.wait(lock, [this] { return !_held; });
-        Flushed.push_back(_store.GetString("VL", "-"));
+        Flushed.push_back(GetString("VL", "-"));
         if (Fail) _notices.push_back("failed " + std::to_string(Flushed.size()));
         return !Fail;
     }
@@ -67,7 +59,6 @@ public:
     std::vector<std::string> Flushed;
 
 private:
-    MemoryPreferences _store;
     std::vector<std::string> _notices;  // written by Flush on the writer thread
     std::mutex _mutex;
     std::condition_variable _changed;
