@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/GameComponents.hpp"
+#include "game/engine/BuyButton.hpp"
 #include "game/engine/Engine.hpp"
 #include "game/state/CRandom.hpp"
 #include "game/state/Profile.hpp"
@@ -55,6 +56,19 @@ protected:
         o.AddComponent<Sprite>();
         o.AddComponent<Collider>();
         return o.AddComponent<T>();
+    }
+
+    // A project tile as the scene makes it: a holder object with the button and its labels.
+    BuyButton& AddProject(Data data, const std::string& name) {
+        SceneObject& holder = scene.CreateObject("Project:" + name);
+        BuyButton& button = AddButton<BuyButton>("BuyButton:" + name, &holder);
+        button.Data = data;
+        button.Description = &AddLabel(name + ".Description", &button.Object());
+        button.Price = &AddLabel(name + ".Price", &button.Object());
+        button.Thief = &AddLabel(name + ".Thief", &button.Object());
+        button.Rollback = &AddLabel(name + ".Rollback", &button.Object());
+        button.Count = &AddLabel(name + ".Count", &button.Object());
+        return button;
     }
 
     // The next draws of CRandom: each value is the raw 31-bit number a draw takes.

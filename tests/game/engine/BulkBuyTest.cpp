@@ -27,17 +27,6 @@ protected:
         ActivitiesFixture::TearDown();
     }
 
-    BuyButton& AddProject(Data data, const std::string& name) {
-        SceneObject& holder = scene.CreateObject("Project:" + name);
-        BuyButton& button = AddButton<BuyButton>("BuyButton:" + name, &holder);
-        button.Data = data;
-        button.Price = &AddLabel(name + ".Price", &button.Object());
-        button.Thief = &AddLabel(name + ".Thief", &button.Object());
-        button.Rollback = &AddLabel(name + ".Rollback", &button.Object());
-        button.Count = &AddLabel(name + ".Count", &button.Object());
-        return button;
-    }
-
     NullAudio Audio;
 };
 

@@ -15,19 +15,6 @@ namespace {
 
 class ProjectsTest : public testing::ActivitiesFixture {
 protected:
-    // A project tile as the scene makes it: a holder object with the button and its labels.
-    BuyButton& AddProject(Data data, const std::string& name) {
-        SceneObject& holder = scene.CreateObject("Project:" + name);
-        BuyButton& button = AddButton<BuyButton>("BuyButton:" + name, &holder);
-        button.Data = data;
-        button.Description = &AddLabel(name + ".Description", &button.Object());
-        button.Price = &AddLabel(name + ".Price", &button.Object());
-        button.Thief = &AddLabel(name + ".Thief", &button.Object());
-        button.Rollback = &AddLabel(name + ".Rollback", &button.Object());
-        button.Count = &AddLabel(name + ".Count", &button.Object());
-        return button;
-    }
-
     static std::vector<std::string> Labels(const BuyButton& b) {
         return {b.Count->GetText(), b.Price->GetText(), b.Thief->GetText(), b.Rollback->GetText()};
     }
