@@ -34,6 +34,19 @@ size_t WellFormed(std::string_view text, size_t i, size_t& expected) {
 
 }  // namespace
 
+bool IsValidUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t expected = 1;
+        if (WellFormed(text, i, expected) != expected) return false;
+        i += expected;
+    }
+    return true;
+}
+
 std::string MendUtf8(std::string_view text, std::string_view replacement) {
     std::string out;
     out.reserve(text.size());

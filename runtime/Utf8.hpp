@@ -6,6 +6,10 @@
 
 namespace velmora {
 
+// Every sequence of `text` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past
+// U+10FFFF); a zero byte counts as the character it is.
+bool IsValidUtf8(std::string_view text);
+
 // `text` with each broken UTF-8 sequence (its longest well-formed start) and each zero byte
 // replaced by `replacement` (U+FFFD unless given); the rest stays as it is.
 std::string MendUtf8(std::string_view text, std::string_view replacement = "\xEF\xBF\xBD");

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "runtime/Utf8.hpp"
+
 namespace velmora::server {
 namespace {
 
@@ -39,26 +41,6 @@ std::optional<int64_t> NonNegative(const json& value) {
 const json* Field(const json& object, const char* name) {
     auto found = object.find(name);
     return found == object.end() ? nullptr : &*found;
-}
-
-bool ValidUtf8(std::string_view text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        auto c = uint8_t(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0) return false;
-        uint32_t cp = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + size_t(k) >= text.size()) return false;
-            auto next = uint8_t(text[i + size_t(k)]);
-            if ((next >> 6) != 2) return false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        static const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < least[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += size_t(extra) + 1;
-    }
-    return true;
 }
 
 // The next code point of valid UTF-8 at `i`, advancing `i`.
@@ -114,7 +96,7 @@ bool IsIdentifier(std::string_view text) {
 }
 
 std::optional<std::string> CheckDisplayName(std::string_view text) {
-    if (text.size() > 400 || !ValidUtf8(text)) return std::nullopt;
+    if (text.size() > 400 || !IsValidUtf8(text)) return std::nullopt;
     size_t begin = text.find_first_not_of(' ');
     if (begin == std::string_view::npos) return std::nullopt;
     size_t end = text.find_last_not_of(' ');
@@ -222,7 +204,7 @@ Parsed<SlotWrite> ParseSlotWriteBody(std::string_view body, int maxDepth, size_t
     if (description) {
         if (!description->is_string()) return BadRequest("description must be a string");
         write.Description = description->get<std::string>();
-        if (write.Description.size() > 200 || !ValidUtf8(write.Description))
+        if (write.Description.size() > 200 || !IsValidUtf8(write.Description))
             return BadRequest("description must be UTF-8 of at most 200 bytes");
     }
     const json* data = Field(o, "data");
